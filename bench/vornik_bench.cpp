@@ -219,7 +219,7 @@ std::vector<HWND> VisibleBoxesOf(DWORD pid) {
     std::vector<HWND> boxes;
   } search{pid, {}};
   EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
+      [](HWND window, LPARAM param) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(param);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);

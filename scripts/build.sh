@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds the given presets (default: all three).
+# Configures and builds the given presets (default: native, product, win64, win32).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(native win64 product)
+[ ${#presets[@]} -gt 0 ] || presets=(native product win64 win32)
 for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

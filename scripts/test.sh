@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the native unit tests under the
-# sanitizers, then the Windows tests under Wine, then fuzzes the file parsers.
+# sanitizers, then the Windows tests under Wine in both bitnesses (the 32-bit
+# ones drive the product exe itself), then fuzzes the file parsers.
 # Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
 scripts/install-deps.sh
-scripts/build.sh native win64 product
+scripts/build.sh native product win64 win32
 
 source scripts/wine-env.sh
 trap vornik_wine_down EXIT
@@ -17,7 +18,14 @@ vornik_wine_up
 
 status=0
 ctest --preset native || status=1
+echo "== 64-bit tests: the system tests drive build/win64/bin/Vornik.exe"
 ctest --preset win64 || status=1
-# A short fuzzing run of the WAV and ICO parsers (scripts/fuzz.sh alone runs longer).
+if vornik_wine32_available; then
+  echo "== 32-bit tests: the system tests drive the product, build/product/bin/Vornik.exe"
+  ctest --preset win32 || status=1
+else
+  echo "SKIPPED: the 32-bit product's runtime tests: this machine cannot run 32-bit programs, so Wine has no 32-bit side (see scripts/install-deps.sh)"
+fi
+# A short fuzzing run of the file parsers (scripts/fuzz.sh alone runs longer).
 scripts/fuzz.sh 30 || status=1
 exit $status

@@ -9,15 +9,20 @@ VORNIK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 : "${VORNIK_WINE_DIR:=$VORNIK_ROOT/build/wine}"
 : "${VORNIK_DISPLAY:=private}"
 WINE=/usr/lib/wine/wine64
+# The product is a 32-bit exe: Wine's 32-bit loader, where wine32 is installed.
+WINE32=/usr/lib/wine/wine
 WINESERVER=/usr/lib/wine/wineserver64
 
 export WINEPREFIX="$VORNIK_WINE_DIR/prefix"
 export WINEDEBUG=-all
-# No Mono or Gecko installs, no desktop menu entries; and what a test adds in
+# No Mono or Gecko installs, no desktop menu entries, and sound through
+# PulseAudio only: Wine's ALSA driver finds no card in a machine without one
+# and fills the terminal with its probing errors (32-bit ALSA has no pulse
+# plugin here). And what a test adds in
 # VORNIK_DLL_OVERRIDES. Wine reads them from the Unix environment a process
 # starts with, which the Windows programs it starts inherit; a change to the
 # Windows environment does not reach them.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d${VORNIK_DLL_OVERRIDES:+;$VORNIK_DLL_OVERRIDES}"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winealsa.drv=d${VORNIK_DLL_OVERRIDES:+;$VORNIK_DLL_OVERRIDES}"
 export LOCPATH="$VORNIK_WINE_DIR/locale"
 
 # A real zh_CN locale: Wine's ANSI code page is then 936, and files with
@@ -46,12 +51,31 @@ vornik_display_up() {
   export DISPLAY=":$(tr -d '\n' <"$dispfile")"
 }
 
+# True when Wine can run 32-bit programs here: wine32 is installed, which
+# scripts/install-deps.sh does only where the machine runs 32-bit programs.
+vornik_wine32_available() {
+  [ -x "$WINE32" ] && dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q "install ok installed"
+}
+
+# A prefix made before wine32 was installed has no 32-bit side (no syswow64),
+# and 32-bit programs fail to start in it: such a prefix is made anew.
+vornik_prefix_check() {
+  if vornik_wine32_available && [ -d "$WINEPREFIX/drive_c/windows" ] &&
+     [ ! -d "$WINEPREFIX/drive_c/windows/syswow64" ]; then
+    echo "the Wine prefix $WINEPREFIX predates Wine's 32-bit side: making it anew" >&2
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    "$WINESERVER" -w >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
+  fi
+}
+
 # Starts a persistent wineserver and Wine's own helper processes with their
 # output detached, so they never hold a test runner's pipes open.
 vornik_wine_up() {
   mkdir -p "$VORNIK_WINE_DIR"
   exec 9>"$VORNIK_WINE_DIR/.lock"
   flock 9
+  vornik_prefix_check
   vornik_locale_up
   vornik_display_up
   setsid "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true

@@ -2,7 +2,15 @@
 enable_testing()
 
 add_library(test_driver STATIC
-  tests/support/driver.cpp
+  tests/support/backtraces.cpp
+  tests/support/files.cpp
+  tests/support/process.cpp
+  tests/support/target_process.cpp
+  tests/support/tray_icons.cpp
+  tests/support/vornik_process.cpp
+  tests/support/wait.cpp
+  tests/support/window_search.cpp
+  tests/support/x_input.cpp
   tests/support/own_tray_icon.cpp
   tests/support/test_main.cpp
   tests/support/version_resource.cpp
@@ -17,13 +25,42 @@ target_include_directories(test_driver PUBLIC tests/support)
 add_executable(fg_target WIN32 tests/support/target.cpp)
 target_include_directories(fg_target PRIVATE tests/support)
 
-# A system test drives the built Vornik.exe, which sits beside it in bin/.
+# The same tests run in both bitnesses. The 32-bit system tests drive the
+# product itself, as the `product` preset builds it (VORNIK_EXE_UNDER_TEST);
+# the 64-bit ones the 64-bit build beside them in bin/. Each test's name says
+# which: shell_system_test@product-x86, force_stop_test@x64, ...
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(vornik_bits x86)
+else()
+  set(vornik_bits x64)
+endif()
+set(VORNIK_EXE_UNDER_TEST "" CACHE FILEPATH "The Vornik.exe the system tests drive (default: this build's)")
+if(VORNIK_EXE_UNDER_TEST)
+  target_compile_definitions(test_driver PRIVATE VORNIK_EXE_UNDER_TEST="${VORNIK_EXE_UNDER_TEST}")
+  set(vornik_system_tag product-${vornik_bits})
+else()
+  set(vornik_system_tag build-${vornik_bits})
+endif()
+
+# Sets `var` to the ctest name of the test program `name`.
+function(vornik_test_name var name)
+  get_target_property(kind ${name} VORNIK_TEST_KIND)
+  if(kind STREQUAL "system")
+    set(${var} ${name}@${vornik_system_tag} PARENT_SCOPE)
+  else()
+    set(${var} ${name}@${vornik_bits} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# A system test drives the built Vornik.exe from outside.
 function(vornik_system_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE test_driver)
   add_dependencies(${name} Vornik fg_target)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+  set_target_properties(${name} PROPERTIES VORNIK_TEST_KIND system)
+  vornik_test_name(test ${name})
+  add_test(NAME ${test} COMMAND ${name})
+  set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 endfunction()
 
 # An in-process test links the program's own code.
@@ -31,8 +68,10 @@ function(vornik_win_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE vornik_win test_driver)
   add_dependencies(${name} fg_target)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
+  set_target_properties(${name} PROPERTIES VORNIK_TEST_KIND in-process)
+  vornik_test_name(test ${name})
+  add_test(NAME ${test} COMMAND ${name})
+  set_tests_properties(${test} PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 endfunction()
 
 vornik_system_test(shell_system_test tests/system/shell_test.cpp)
@@ -47,12 +86,15 @@ vornik_win_test(tray_win_test tests/win/tray_test.cpp)
 vornik_system_test(resources_system_test tests/system/resources_test.cpp)
 target_link_libraries(resources_system_test PRIVATE version)
 target_compile_definitions(resources_system_test PRIVATE
-  VORNIK_PRODUCT_EXE="${CMAKE_SOURCE_DIR}/build/product/bin/Vornik.exe")
+  VORNIK_PRODUCT_EXE="${CMAKE_SOURCE_DIR}/build/product/bin/Vornik.exe"
+  VORNIK_WIN64_EXE="${CMAKE_SOURCE_DIR}/build/win64/bin/Vornik.exe")
 
 # Refuses the creation of the main window in every process, for the start-up failure test.
 add_library(block_main_window_hook SHARED tests/support/block_main_window_hook.cpp)
 target_link_libraries(block_main_window_hook PRIVATE vornik_portable user32)
 set_target_properties(block_main_window_hook PROPERTIES PREFIX "")
+# Exported undecorated on 32 bits too, where a stdcall name gains "@12".
+target_link_options(block_main_window_hook PRIVATE -Wl,--kill-at)
 add_dependencies(shell_system_test block_main_window_hook)
 
 vornik_system_test(settings_system_test tests/system/settings_test.cpp)
@@ -81,7 +123,12 @@ set_target_properties(planted_dll PROPERTIES PREFIX "")
 # Nothing but its entry point and kernel32: no C runtime, no canaries (whose
 # runtime seeds itself through the crypto API under the loader lock).
 target_compile_options(planted_dll PRIVATE -fno-stack-protector)
-target_link_options(planted_dll PRIVATE -nostdlib -Wl,--entry=PlantedDllEntry)
+# (On 32 bits the stdcall entry's symbol is decorated.)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_link_options(planted_dll PRIVATE -nostdlib -Wl,--entry=_PlantedDllEntry@12)
+else()
+  target_link_options(planted_dll PRIVATE -nostdlib -Wl,--entry=PlantedDllEntry)
+endif()
 target_link_libraries(planted_dll PRIVATE kernel32)
 add_executable(dll_probe tests/support/dll_probe.cpp)
 
@@ -92,14 +139,16 @@ set(planted_version_case "a version.dll planted*")
 add_executable(dll_planting_system_test tests/system/dll_planting_test.cpp)
 target_link_libraries(dll_planting_system_test PRIVATE test_driver)
 add_dependencies(dll_planting_system_test Vornik planted_dll dll_probe)
-add_test(NAME dll_planting_system_test
+set_target_properties(dll_planting_system_test PROPERTIES VORNIK_TEST_KIND system)
+vornik_test_name(dll_planting dll_planting_system_test)
+add_test(NAME ${dll_planting}
   COMMAND dll_planting_system_test "-tce=${planted_version_case}")
-add_test(NAME version_planting_system_test
+add_test(NAME version_planting_system_test@${vornik_system_tag}
   COMMAND dll_planting_system_test "-tc=${planted_version_case}")
-set_tests_properties(dll_planting_system_test version_planting_system_test PROPERTIES
+set_tests_properties(${dll_planting} version_planting_system_test@${vornik_system_tag} PROPERTIES
   RUN_SERIAL TRUE TIMEOUT 600)
 vornik_listening_test(dll_planting_system_test)
-set_property(TEST dll_planting_system_test APPEND PROPERTY ENVIRONMENT
+set_property(TEST ${dll_planting} APPEND PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=version,winmm=n,b")
-set_property(TEST version_planting_system_test PROPERTY ENVIRONMENT
+set_property(TEST version_planting_system_test@${vornik_system_tag} PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=version=n,b\\;winepulse.drv,winealsa.drv=d")

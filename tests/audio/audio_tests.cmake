@@ -13,7 +13,8 @@ set_tests_properties(audio_server_start PROPERTIES FIXTURES_SETUP audio_server)
 set_tests_properties(audio_server_stop PROPERTIES FIXTURES_CLEANUP audio_server)
 
 function(vornik_listening_test name)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED audio_server ENVIRONMENT
+  vornik_test_name(test ${name})
+  set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED audio_server ENVIRONMENT
     "PULSE_SERVER=unix:${audio_dir}/native;VORNIK_AUDIO_DIR=${audio_dir};VORNIK_AUDIO_SCRIPT=${audio_script}")
   target_sources(${name} PRIVATE tests/audio/listening.cpp)
   target_include_directories(${name} PRIVATE tests/audio)
@@ -27,5 +28,6 @@ vornik_listening_test(playback_test)
 # No audio server at all: a socket that does not exist.
 vornik_system_test(silent_system_test tests/system/silent_test.cpp)
 target_link_libraries(silent_system_test PRIVATE winmm)
-set_tests_properties(silent_system_test PROPERTIES
+vornik_test_name(silent_test silent_system_test)
+set_tests_properties(${silent_test} PROPERTIES
   ENVIRONMENT "PULSE_SERVER=unix:/nonexistent/vornik-no-audio-server")

@@ -147,7 +147,9 @@ using QueryProcessInformation = LONG(WINAPI*)(HANDLE, ULONG, void*, ULONG, ULONG
 // block points at (GdiSharedHandleTable), one 24-byte entry per handle with its
 // object type in byte 14 (0 marks a free entry) and, in byte 12, a flag for the
 // stock objects every process shares; those are left out, as Windows does.
-constexpr size_t kGdiTableOffsetInPeb = 0xF8;
+// The entry has the same layout in both bitnesses; the PEB does not. (A test
+// reads a process of its own bitness.)
+constexpr size_t kGdiTableOffsetInPeb = sizeof(void*) == 8 ? 0xF8 : 0x94;
 constexpr size_t kGdiEntrySize = 24;
 constexpr size_t kGdiUniqueOffset = 12;
 constexpr std::uint8_t kGdiStockFlag = 0x80;

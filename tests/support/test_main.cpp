@@ -3,9 +3,17 @@
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest.h>
 
+#include <cstdio>
+
+#include "driver.h"
 #include "own_tray_icon.h"
 
 int main(int argc, char** argv) {
+  // Which exe a run drove, in its output: the same tests run against the
+  // 32-bit product and the 64-bit build.
+  std::printf("%d-bit test; Vornik under test: %s\n", static_cast<int>(sizeof(void*) * 8),
+              test::BuiltVornikPath().c_str());
+  std::fflush(stdout);
   test::OwnTrayIcon trayIcon("vornik tests");
   doctest::Context context(argc, argv);
   return context.run();

@@ -36,13 +36,26 @@ std::string ListedNameOfIdZero() {
   return {};
 }
 
-// Vornik still answers its exit hotkey, and ends with code 0.
-void QuitsCleanly(Vornik& vornik) {
-  REQUIRE(vornik.process().Running());
-  vornik.PostHotkey(kExitId);
-  REQUIRE(vornik.process().WaitExit());
-  CHECK(vornik.process().ExitCode() == 0);
+// With `target` in front, `press` (by default a posted Control+Windows+Delete)
+// ends it with code 0, and Vornik's success box names `name`. Returns the box,
+// still open; `except` is a box that was open before.
+MessageBoxInfo ForceStopSucceedsAt(const char* file, int line, Vornik& vornik, Target& target,
+                                   const std::string& name, HWND except = nullptr,
+                                   const std::function<void()>& press = {}) {
+  if (press) {
+    press();
+  } else {
+    vornik.PostHotkey(kForceStopId);
+  }
+  if (!target.process().WaitExit()) ADD_FAIL_AT(file, line, "the target in front runs on");
+  if (target.process().ExitCode() != 0) ADD_FAIL_CHECK_AT(file, line, "the target's exit code is not 0");
+  MessageBoxInfo box = test::WaitVornikBoxAt(file, line, vornik, except);
+  if (box.title != texts::kSuccessTitle || box.text != SuccessText(name)) {
+    ADD_FAIL_CHECK_AT(file, line, ("box \"" + box.title + "\" / \"" + box.text + "\""));
+  }
+  return box;
 }
+#define FORCE_STOP_SUCCEEDS(...) ForceStopSucceedsAt(__FILE__, __LINE__, __VA_ARGS__)
 
 }  // namespace
 
@@ -53,22 +66,14 @@ TEST_CASE("the foreground program ends with code 0, a box names it, and Vornik r
   Target target = Target::Launch(NewCaseFolder(), name);
   REQUIRE(target.WaitForeground());
 
-  vornik.PostHotkey(kForceStopId);
-  REQUIRE(target.process().WaitExit());
-  CHECK(target.process().ExitCode() == 0);
-
-  MessageBoxInfo box = WaitVornikBox(vornik);
-  CHECK(box.title == texts::kSuccessTitle);
-  CHECK(box.text == SuccessText(name));
+  MessageBoxInfo box = FORCE_STOP_SUCCEEDS(vornik, target, name);
   // The box asks for the foreground.
   CHECK(WaitUntil([&] { return GetForegroundWindow() == box.window; }));
   CHECK(vornik.process().Running());
 
-  CloseBoxAndWait(box);
-  PumpFor(300);
-  CHECK(vornik.process().Running());
-  CHECK(MessageBoxesOf(vornik.process().Id()).empty());
-  QuitsCleanly(vornik);
+  CLOSE_BOX_AND_WAIT(box);
+  CHECK_QUIET(vornik);
+  QUIT(vornik);
 }
 
 TEST_CASE("of two copies of one executable name, only the one in the foreground ends") {
@@ -81,18 +86,13 @@ TEST_CASE("of two copies of one executable name, only the one in the foreground 
 
   auto check = [&](Target& front, Target& back) {
     REQUIRE(front.BringToFront());
-    vornik.PostHotkey(kForceStopId);
-    REQUIRE(front.process().WaitExit());
-    CHECK(front.process().ExitCode() == 0);
-    MessageBoxInfo box = WaitVornikBox(vornik);
-    CHECK(box.title == texts::kSuccessTitle);
-    CHECK(box.text == SuccessText(name));
+    MessageBoxInfo box = FORCE_STOP_SUCCEEDS(vornik, front, name);
     CHECK(back.process().Running());
-    CloseBoxAndWait(box);
+    CLOSE_BOX_AND_WAIT(box);
   };
   SUBCASE("the later one in front") { check(later, earlier); }
   SUBCASE("the earlier one in front") { check(earlier, later); }
-  QuitsCleanly(vornik);
+  QUIT(vornik);
 }
 
 TEST_CASE("a window titled like the executable name does not draw the termination") {
@@ -104,14 +104,10 @@ TEST_CASE("a window titled like the executable name does not draw the terminatio
   Target target = Target::Launch(NewCaseFolder(), name);
   REQUIRE(target.WaitForeground());
 
-  vornik.PostHotkey(kForceStopId);
-  REQUIRE(target.process().WaitExit());
-  CHECK(target.process().ExitCode() == 0);
-  MessageBoxInfo box = WaitVornikBox(vornik);
-  CHECK(box.text == SuccessText(name));
+  MessageBoxInfo box = FORCE_STOP_SUCCEEDS(vornik, target, name);
   CHECK(titledLikeIt.process().Running());
-  CloseBoxAndWait(box);
-  QuitsCleanly(vornik);
+  CLOSE_BOX_AND_WAIT(box);
+  QUIT(vornik);
 }
 
 TEST_CASE("with no foreground window the failure box shows and nothing is terminated") {
@@ -125,41 +121,35 @@ TEST_CASE("with no foreground window the failure box shows and nothing is termin
   REQUIRE(WaitUntil([] { return GetForegroundWindow() == nullptr; }));
 
   vornik.PostHotkey(kForceStopId);
-  MessageBoxInfo box = WaitVornikBox(vornik);
+  MessageBoxInfo box = WAIT_VORNIK_BOX(vornik);
   CHECK(box.title == texts::kFailureTitle);
   CHECK(box.text == FailureText(ListedNameOfIdZero()));
   CHECK(bystander.process().Running());
   CHECK(vornik.process().Running());
-  CloseBoxAndWait(box);
+  CLOSE_BOX_AND_WAIT(box);
   CHECK(bystander.process().Running());
-  QuitsCleanly(vornik);
+  QUIT(vornik);
 }
 
 TEST_CASE("a second press while the first box is open runs a nested force stop") {
   Vornik vornik = Vornik::LaunchReady();
   Target first = Target::Launch(NewCaseFolder(), "first.exe");
   REQUIRE(first.WaitForeground());
-  vornik.PostHotkey(kForceStopId);
-  REQUIRE(first.process().WaitExit());
-  MessageBoxInfo outer = WaitVornikBox(vornik);
-  CHECK(outer.text == SuccessText("first.exe"));
+  MessageBoxInfo outer = FORCE_STOP_SUCCEEDS(vornik, first, "first.exe");
 
   Target second = Target::Launch(NewCaseFolder(), "second.exe");
   REQUIRE(second.WaitForeground());
-  vornik.PostHotkey(kForceStopId);
-  REQUIRE(second.process().WaitExit());
-  CHECK(second.process().ExitCode() == 0);
-  MessageBoxInfo inner = WaitVornikBox(vornik, outer.window);
-  CHECK(inner.title == texts::kSuccessTitle);
-  CHECK(inner.text == SuccessText("second.exe"));
+  MessageBoxInfo inner = FORCE_STOP_SUCCEEDS(vornik, second, "second.exe", outer.window);
   CHECK(IsWindow(outer.window));
 
   // The inner box closes first; the outer one is still waiting.
-  CloseBoxAndWait(inner);
-  PumpFor(300);
-  CHECK(IsWindow(outer.window));
-  CloseBoxAndWait(outer);
-  QuitsCleanly(vornik);
+  CLOSE_BOX_AND_WAIT(inner);
+  auto open = vornik.HandledAllPosted();
+  REQUIRE(open.has_value());
+  REQUIRE(open->size() == 1);
+  CHECK(open->front().window == outer.window);
+  CLOSE_BOX_AND_WAIT(outer);
+  QUIT(vornik);
 }
 
 TEST_CASE("with its own result box in front, Vornik terminates itself with code 0") {
@@ -167,7 +157,7 @@ TEST_CASE("with its own result box in front, Vornik terminates itself with code 
   Target target = Target::Launch(NewCaseFolder(), "target.exe");
   REQUIRE(target.WaitForeground());
   vornik.PostHotkey(kForceStopId);
-  MessageBoxInfo box = WaitVornikBox(vornik);
+  MessageBoxInfo box = WAIT_VORNIK_BOX(vornik);
   REQUIRE(WaitUntil([&] { return GetForegroundWindow() == box.window; }));
 
   vornik.PostHotkey(kForceStopId);
@@ -181,11 +171,8 @@ TEST_CASE("a real Control+Windows+Delete keystroke terminates the focused progra
   Target target = Target::Launch(NewCaseFolder(), "typed.exe", title);
   REQUIRE(target.WaitForeground());
 
-  TypeKeysTo(title, "ctrl+super+Delete");
-  REQUIRE(target.process().WaitExit());
-  CHECK(target.process().ExitCode() == 0);
-  MessageBoxInfo box = WaitVornikBox(vornik);
-  CHECK(box.text == SuccessText("typed.exe"));
-  CloseBoxAndWait(box);
-  QuitsCleanly(vornik);
+  MessageBoxInfo box = FORCE_STOP_SUCCEEDS(vornik, target, "typed.exe", nullptr,
+                                          [&] { TypeKeysTo(title, "ctrl+super+Delete"); });
+  CLOSE_BOX_AND_WAIT(box);
+  QUIT(vornik);
 }

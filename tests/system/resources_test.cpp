@@ -1,6 +1,6 @@
 // The resources of the built executables, read back from the files: the
-// 64-bit build beside this test and the 32-bit product. The product is only
-// loaded as data, so a 64-bit test can read it.
+// 64-bit build and the 32-bit product. Each is only loaded as data, so a test
+// of either bitness can read both.
 #include <doctest.h>
 #include <windows.h>
 
@@ -13,14 +13,6 @@
 using namespace test;
 
 namespace {
-
-// The product build's exe, as the presets place it (a Unix path, seen through
-// Wine's Z: drive).
-std::string ProductExePath() {
-  std::string path = "Z:" VORNIK_PRODUCT_EXE;
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return path;
-}
 
 WORD MachineOf(const std::string& path) {
   const std::string file = ReadFileBytes(path);
@@ -42,8 +34,8 @@ struct Build {
 
 std::vector<Build> Builds() {
   return {
-      {"64-bit test build", BuiltVornikPath(), IMAGE_FILE_MACHINE_AMD64, "amd64"},
-      {"32-bit product", ProductExePath(), IMAGE_FILE_MACHINE_I386, "x86"},
+      {"64-bit build", PathSeenByWine(VORNIK_WIN64_EXE), IMAGE_FILE_MACHINE_AMD64, "amd64"},
+      {"32-bit product", PathSeenByWine(VORNIK_PRODUCT_EXE), IMAGE_FILE_MACHINE_I386, "x86"},
   };
 }
 
@@ -62,7 +54,7 @@ std::vector<std::string> NamesOf(HMODULE module, LPCSTR type) {
   std::vector<std::string> names;
   EnumResourceNamesA(
       module, type,
-      [](HMODULE, LPCSTR, LPSTR name, LONG_PTR param) -> BOOL {
+      [](HMODULE, LPCSTR, LPSTR name, LONG_PTR param) CALLBACK -> BOOL {
         reinterpret_cast<std::vector<std::string>*>(param)->push_back(NameText(name));
         return TRUE;
       },
@@ -74,7 +66,7 @@ std::vector<WORD> LanguagesOf(HMODULE module, LPCSTR type, LPCSTR name) {
   std::vector<WORD> languages;
   EnumResourceLanguagesA(
       module, type, name,
-      [](HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR param) -> BOOL {
+      [](HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR param) CALLBACK -> BOOL {
         reinterpret_cast<std::vector<WORD>*>(param)->push_back(language);
         return TRUE;
       },

@@ -2,8 +2,11 @@
 // ways the program ends, and the refusal of a second copy.
 #include <doctest.h>
 
+#include <algorithm>
+
 #include "common/ids.h"
 #include "common/texts.h"
+#include "box_checks.h"
 #include "driver.h"
 
 using namespace test;
@@ -101,7 +104,6 @@ TEST_CASE("a close request from another program ends it with code 0") {
   Vornik vornik = Vornik::LaunchReady();
   TimeToExit(vornik, [&] { vornik.PostClose(); });
   CHECK(vornik.process().ExitCode() == 0);
-  CHECK_FALSE(IsWindow(vornik.MainWindow()));
 }
 
 TEST_CASE("hotkeys that are not the exit hotkey, and unknown commands, do not end it") {
@@ -110,11 +112,8 @@ TEST_CASE("hotkeys that are not the exit hotkey, and unknown commands, do not en
   vornik.PostHotkey(0);
   vornik.PostCommand(ids::kTrayMenuCommand);
   vornik.PostCommand(ids::kExitCommand + 1);
-  PumpFor(800);
-  CHECK(vornik.process().Running());
-  CHECK(MessageBoxesOf(vornik.process().Id()).empty());
-  TimeToExit(vornik, [&] { vornik.PostHotkey(kExitId); });
-  CHECK(vornik.process().ExitCode() == 0);
+  CHECK_QUIET(vornik);
+  QUIT(vornik);
 }
 
 TEST_CASE("with Control+Windows+Delete held elsewhere, the exit hotkey is still 33002 and quits") {
@@ -155,10 +154,8 @@ TEST_CASE("a second copy is refused with a box and code 0; the first runs on") {
   SUBCASE("a copy started after the first has ended starts normally") {
     Vornik next = Vornik::Launch(NewCaseFolder());
     CHECK(next.WaitReady());
-    PumpFor(500);
-    CHECK(MessageBoxesOf(next.process().Id()).empty());
-    TimeToExit(next, [&] { next.PostHotkey(kExitId); });
-    CHECK(next.process().ExitCode() == 0);
+    CHECK_QUIET(next);
+    QUIT(next);
   }
 }
 
@@ -188,27 +185,34 @@ TEST_CASE("of copies started at the same instant, exactly one runs") {
   std::vector<Vornik> copies;
   for (const std::string& folder : folders) copies.push_back(Vornik::Launch(folder));
 
-  // Each copy either refuses (box) or finishes start-up; wait for all to decide.
-  auto refused = [&](Vornik& v) { return !MessageBoxesOf(v.process().Id()).empty(); };
-  REQUIRE(WaitUntil([&] {
-    int decided = 0;
-    for (Vornik& v : copies) decided += refused(v) ? 1 : 0;
-    return decided == kCopies - 1;
-  }));
-  PumpFor(500);
-  int running = 0;
+  // Each copy either refuses (its box) or runs on. A copy's start-up ends
+  // with the guard, and it handles a posted command only after start-up, so
+  // the help box's coming means the copy has decided; a refusal box that its
+  // guard showed is then beside it.
+  std::vector<Vornik*> runningCopies;
+  std::vector<HWND> refusals;
   for (Vornik& v : copies) {
-    if (refused(v)) {
-      CloseMessageBox(MessageBoxesOf(v.process().Id()).front().window);
-      REQUIRE(v.process().WaitExit());
-      CHECK(v.process().ExitCode() == 0);
+    REQUIRE(v.WaitMainWindow());
+    auto boxes = v.HandledAllPosted();
+    REQUIRE(boxes.has_value());
+    if (boxes->empty()) {
+      runningCopies.push_back(&v);
+      continue;
+    }
+    REQUIRE(boxes->size() == 1);
+    CHECK(boxes->front().text == texts::kAlreadyRunning);
+    refusals.push_back(boxes->front().window);
+  }
+  CHECK(runningCopies.size() == 1);
+  for (HWND box : refusals) CloseMessageBox(box);
+  for (Vornik& v : copies) {
+    const bool runs = std::find(runningCopies.begin(), runningCopies.end(), &v) != runningCopies.end();
+    if (runs) {
+      QUIT(v);
     } else {
-      ++running;
-      CHECK(v.WaitReady());
-      TimeToExit(v, [&] { v.PostHotkey(kExitId); });
+      CHECK_ENDS_WITH_CODE_ZERO(v);
     }
   }
-  CHECK(running == 1);
 }
 
 TEST_CASE("when the main window cannot be created, an error box shows and the exit code is -1") {

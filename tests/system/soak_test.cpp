@@ -147,9 +147,16 @@ TEST_CASE("the figures see objects come and go") {
   const ProcessFigures after = ReadProcessFigures(self);
   std::printf("self: %s\n      %s\n", before.Describe().c_str(), during.Describe().c_str());
 
-  REQUIRE(before.gdiObjects >= 0);
-  CHECK(during.gdiObjects == before.gdiObjects + 40);
-  CHECK(after.gdiObjects == before.gdiObjects);
+  if (before.gdiObjects >= 0) {
+    CHECK(during.gdiObjects == before.gdiObjects + 40);
+    CHECK(after.gdiObjects == before.gdiObjects);
+  } else {
+    // Wine's 32-bit side leaves the PEB's GDI table pointer empty, and
+    // GetGuiResources answers 0 there: nothing to read GDI objects from.
+    std::printf("SKIPPED: GDI objects: this Wine does not show a %d-bit process's GDI handles\n",
+                static_cast<int>(sizeof(void*) * 8));
+    CHECK(sizeof(void*) == 4);  // the 64-bit side must be readable
+  }
   CHECK(during.windows == before.windows + 1);
   CHECK(after.windows == before.windows);
   // (Wine's process list gives a handle count that never moves; the system

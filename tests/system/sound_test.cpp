@@ -75,7 +75,7 @@ TEST_CASE("a refused second copy has played its start-up clip while its box wait
   REQUIRE(box.has_value());
   PumpFor(1000);
   Recording recording = listening.Stop();
-  CloseBoxAndWait(*box);
+  CLOSE_BOX_AND_WAIT(*box);
   REQUIRE(second.process().WaitExit());
   CHECK(second.process().ExitCode() == 0);
   Quit(first);
@@ -96,7 +96,7 @@ TEST_CASE("a force stop plays the success clip; two within 0.2 s overlap and sou
   Listening listenOne;
   vornik.PostHotkey(kForceStopId);
   REQUIRE(alone.process().WaitExit());
-  CloseBoxAndWait(WaitVornikBox(vornik));
+  CLOSE_BOX_AND_WAIT(WAIT_VORNIK_BOX(vornik));
   Recording one = listenOne.Stop();
   auto bursts = one.Bursts();
   Report("one force stop", bursts);
@@ -119,15 +119,15 @@ TEST_CASE("a force stop plays the success clip; two within 0.2 s overlap and sou
     REQUIRE(first.process().WaitExit());
     // The first result box comes to the front; the second target goes before
     // it, with no time to settle: the clip is only 0.2 s long.
-    MessageBoxInfo outer = WaitVornikBox(vornik);
+    MessageBoxInfo outer = WAIT_VORNIK_BOX(vornik);
     REQUIRE(second.BringToFront(0));
     vornik.PostHotkey(kForceStopId);
     const DWORD pressGap = GetTickCount() - firstPress;
     REQUIRE(second.process().WaitExit());
-    MessageBoxInfo inner = WaitVornikBox(vornik, outer.window);
+    MessageBoxInfo inner = WAIT_VORNIK_BOX(vornik, outer.window);
     Recording recording = listenTwo.Stop();
-    CloseBoxAndWait(inner);
-    CloseBoxAndWait(outer);
+    CLOSE_BOX_AND_WAIT(inner);
+    CLOSE_BOX_AND_WAIT(outer);
     MESSAGE("attempt " << attempt << ": presses " << pressGap << " ms apart");
     if (pressGap < 200) two = std::move(recording);
   }
@@ -157,10 +157,10 @@ TEST_CASE("a failed force stop plays nothing") {
 
   Listening listening;
   vornik.PostHotkey(kForceStopId);
-  MessageBoxInfo box = WaitVornikBox(vornik);
+  MessageBoxInfo box = WAIT_VORNIK_BOX(vornik);
   PumpFor(500);
   Recording recording = listening.Stop();
-  CloseBoxAndWait(box);
+  CLOSE_BOX_AND_WAIT(box);
   Quit(vornik);
   auto bursts = recording.Bursts();
   Report("failed force stop", bursts);

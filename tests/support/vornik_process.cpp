@@ -1,0 +1,101 @@
+#include "vornik_process.h"
+
+#include <algorithm>
+
+#include "common/ids.h"
+#include "common/texts.h"
+#include "common/module_path.h"
+#include "files.h"
+#include "wait.h"
+#include "window_search.h"
+
+namespace test {
+
+std::string BuiltVornikPath() {
+#ifdef VORNIK_EXE_UNDER_TEST
+  return PathSeenByWine(VORNIK_EXE_UNDER_TEST);
+#else
+  return TestBinDir() + "\\Vornik.exe";
+#endif
+}
+
+Vornik Vornik::Launch(const std::string& folder, const std::string& exeName) {
+  return Start(CopyFileTo(BuiltVornikPath(), folder, exeName));
+}
+
+Vornik Vornik::Start(const std::string& exePath) {
+  Vornik vornik;
+  vornik.folder_ = vornik::SplitModulePath(exePath).directory;
+  vornik.exePath_ = exePath;
+  vornik.process_ = Process::Start(exePath);
+  return vornik;
+}
+
+Vornik Vornik::LaunchReady() {
+  Vornik vornik = Launch(NewCaseFolder());
+  vornik.WaitReady();
+  return vornik;
+}
+
+HWND Vornik::WaitMainWindow(DWORD ms) {
+  WaitUntil(
+      [&] {
+        auto windows = WindowsOf(process_.Id(), vornik::ids::kMainWindowClass);
+        mainWindow_ = windows.empty() ? nullptr : windows.front();
+        return mainWindow_ != nullptr;
+      },
+      ms);
+  return mainWindow_;
+}
+
+bool Vornik::WaitReady(DWORD ms) {
+  return WaitMainWindow(ms) != nullptr && WaitUntil(SingleInstanceMarkerExists, ms);
+}
+
+void Vornik::PostHotkey(std::int32_t id) const {
+  const UINT key = id == vornik::ids::kFirstHotkeyId ? vornik::ids::kForceStopKey
+                                                     : vornik::ids::kExitKey;
+  PostMessageA(mainWindow_, WM_HOTKEY, static_cast<WPARAM>(id),
+               MAKELPARAM(vornik::ids::kHotkeyModifiers, key));
+}
+
+void Vornik::PostCommand(std::uint32_t command) const {
+  PostMessageA(mainWindow_, WM_COMMAND, command, 0);
+}
+
+void Vornik::PostClose() const { PostMessageA(mainWindow_, WM_CLOSE, 0, 0); }
+
+void Vornik::PostTrayCallback(UINT mouseMessage) const {
+  PostMessageA(mainWindow_, vornik::ids::kTrayCallbackMessage, vornik::ids::kTrayIconId,
+               mouseMessage);
+}
+
+std::optional<std::vector<MessageBoxInfo>> Vornik::HandledAllPosted() {
+  const DWORD pid = process_.Id();
+  std::vector<HWND> before;
+  for (const MessageBoxInfo& box : MessageBoxesOf(pid)) before.push_back(box.window);
+  PostCommand(vornik::ids::kHelpCommand);
+  std::optional<MessageBoxInfo> help;
+  WaitUntil([&] {
+    for (const MessageBoxInfo& box : MessageBoxesOf(pid)) {
+      const bool isNew = std::find(before.begin(), before.end(), box.window) == before.end();
+      if (isNew && box.title == vornik::texts::kHelpTitle) help = box;
+    }
+    return help.has_value() || !process_.Running();
+  });
+  if (!help) return std::nullopt;
+  std::vector<MessageBoxInfo> others;
+  for (const MessageBoxInfo& box : MessageBoxesOf(pid)) {
+    if (box.window != help->window) others.push_back(box);
+  }
+  if (!CloseMessageBoxAndWait(help->window)) return std::nullopt;
+  return others;
+}
+
+bool SingleInstanceMarkerExists() {
+  // Opened and closed at once: holding it would keep the marker alive.
+  UniqueHandle marker(OpenEventA(SYNCHRONIZE, FALSE, vornik::ids::kSingleInstanceEventName));
+  return static_cast<bool>(marker);
+}
+
+}  // namespace test
