@@ -20,6 +20,8 @@ target_include_directories(test_driver SYSTEM PUBLIC /usr/include/doctest)
 # The win32 thread model of mingw has no std::mutex.
 target_compile_definitions(test_driver PUBLIC DOCTEST_CONFIG_NO_MULTITHREADING)
 target_include_directories(test_driver PUBLIC tests/support)
+# The build's one version (version.h, generated from project()).
+target_include_directories(test_driver PUBLIC ${VORNIK_GENERATED_DIR})
 
 # The program the force-stop tests aim at.
 add_executable(fg_target WIN32 tests/support/target.cpp)

@@ -112,4 +112,9 @@ HWND WaitPopupMenu(DWORD pid, DWORD ms) {
   return popup;
 }
 
+void PostKeyPress(HWND window, UINT key) {
+  PostMessageA(window, WM_KEYDOWN, key, 0);
+  PostMessageA(window, WM_KEYUP, key, 0xC0000000);
+}
+
 }  // namespace test

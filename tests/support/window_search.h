@@ -36,4 +36,8 @@ bool CloseMessageBoxAndWait(HWND box, DWORD ms = kWait);
 HWND PopupMenuOf(DWORD pid);
 HWND WaitPopupMenu(DWORD pid, DWORD ms = kWait);
 
+// Posts a key's press and release to a window (a popup menu, a box), as the
+// keyboard would send them to the focus.
+void PostKeyPress(HWND window, UINT key);
+
 }  // namespace test

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "common/ids.h"
+#include "box_checks.h"
 #include "driver.h"
+#include "version.h"
 #include "listening.h"
 
 using namespace test;
@@ -62,12 +64,6 @@ void RequirePlantedDllsPreferred(const char* override) {
   REQUIRE(std::string(overrides).find(override) != std::string::npos);
 }
 
-void Quit(Vornik& vornik) {
-  vornik.PostHotkey(kExitId);
-  REQUIRE(vornik.process().WaitExit());
-  CHECK(vornik.process().ExitCode() == 0);
-}
-
 }  // namespace
 
 TEST_CASE("the plants work: a program that loads both DLLs by name gets them") {
@@ -93,7 +89,7 @@ TEST_CASE("a winmm.dll planted beside the exe is never loaded; the start-up clip
   REQUIRE(vornik.WaitReady());
   PumpFor(1500);
   const Recording recording = listening.Stop();
-  Quit(vornik);
+  QUIT(vornik);
 
   const std::vector<Burst> bursts = recording.Bursts();
   MESSAGE("start-up: " << Describe(bursts));
@@ -114,10 +110,10 @@ TEST_CASE("a version.dll planted beside the exe is never loaded by it; the help 
   vornik.PostCommand(ids::kHelpCommand);
   auto box = WaitMessageBox(vornik.process().Id());
   REQUIRE(box.has_value());
-  CHECK(box->text.find("软件版本1.2.8.7，BY Vornik contributors。") != std::string::npos);
+  CHECK(box->text.find("软件版本" VORNIK_VERSION_TEXT "，BY Vornik contributors。") != std::string::npos);
   CloseMessageBox(box->window);
   REQUIRE(WaitUntil([&] { return MessageBoxesOf(vornik.process().Id()).empty(); }));
-  Quit(vornik);
+  QUIT(vornik);
 
   // Wine's own user32.dll imports version.dll, and Wine's loader looks for it
   // along the program's search path while the process starts, before the

@@ -7,6 +7,7 @@
 #include "common/ids.h"
 #include "common/texts.h"
 #include "driver.h"
+#include "version.h"
 #include "version_resource.h"
 
 using namespace test;
@@ -78,11 +79,6 @@ bool ReplaceInImage(const Process& process, const std::string& from, const std::
   return written;
 }
 
-void PressKey(HWND window, UINT key) {
-  PostMessageA(window, WM_KEYDOWN, key, 0);
-  PostMessageA(window, WM_KEYUP, key, 0xC0000000);
-}
-
 }  // namespace
 
 TEST_CASE("the help box shows FileVersion and CompanyName from the file's resource") {
@@ -134,11 +130,11 @@ TEST_CASE("the help item chosen from the tray popup shows the program's own vers
   vornik.PostTrayCallback(WM_RBUTTONUP);
   HWND popup = WaitPopupMenu(pid);
   REQUIRE(popup != nullptr);
-  PressKey(popup, 'H');  // the help item's mnemonic
+  PostKeyPress(popup, 'H');  // the help item's mnemonic
   auto box = WaitMessageBox(pid);
   REQUIRE(box.has_value());
   CHECK(box->title == texts::kHelpTitle);
-  CHECK(box->text == HelpText("1.2.8.7", "Vornik contributors"));
+  CHECK(box->text == HelpText(VORNIK_VERSION_TEXT, "Vornik contributors"));
   CloseMessageBox(box->window);
   REQUIRE(WaitUntil([&] { return MessageBoxesOf(pid).empty(); }));
   CHECK(vornik.process().Running());

@@ -5,6 +5,7 @@
 
 #include "common/ids.h"
 #include "common/texts.h"
+#include "box_checks.h"
 #include "driver.h"
 
 using namespace test;
@@ -25,18 +26,13 @@ MessageBoxInfo OpenResultBox(Vornik& vornik) {
   return *box;
 }
 
-void EndsWithCodeZero(Vornik& vornik) {
-  REQUIRE(vornik.process().WaitExit());
-  CHECK(vornik.process().ExitCode() == 0);
-}
-
 }  // namespace
 
 TEST_CASE("the exit hotkey while a result box is open ends the process; the box goes with it") {
   Vornik vornik = Vornik::LaunchReady();
   MessageBoxInfo box = OpenResultBox(vornik);
   vornik.PostHotkey(kExitId);
-  EndsWithCodeZero(vornik);
+  CHECK_ENDS_WITH_CODE_ZERO(vornik);
   CHECK_FALSE(IsWindow(box.window));
 }
 
@@ -45,7 +41,7 @@ TEST_CASE("the exit hotkey during the exit pause: the nested exit ends the proce
   // Both are queued at once: the second is dispatched inside the first one's pause.
   vornik.PostHotkey(kExitId);
   vornik.PostHotkey(kExitId);
-  EndsWithCodeZero(vornik);
+  CHECK_ENDS_WITH_CODE_ZERO(vornik);
 }
 
 TEST_CASE("the exit item and a force stop during the exit pause") {
@@ -59,10 +55,14 @@ TEST_CASE("the exit item and a force stop during the exit pause") {
   REQUIRE(target.process().WaitExit());
   auto box = WaitMessageBox(vornik.process().Id());
   REQUIRE(box.has_value());
-  PumpFor(500);
-  CHECK(vornik.process().Running());
+  // The pause is held: everything posted since is handled, and the box is
+  // still there.
+  auto open = vornik.HandledAllPosted();
+  REQUIRE(open.has_value());
+  REQUIRE(open->size() == 1);
+  CHECK(open->front().window == box->window);
   CloseMessageBox(box->window);
-  EndsWithCodeZero(vornik);
+  CHECK_ENDS_WITH_CODE_ZERO(vornik);
 }
 
 TEST_CASE("the exit hotkey while the tray popup is open ends the process") {
@@ -71,7 +71,7 @@ TEST_CASE("the exit hotkey while the tray popup is open ends the process") {
   HWND popup = WaitPopupMenu(vornik.process().Id());
   REQUIRE(popup != nullptr);
   vornik.PostHotkey(kExitId);
-  EndsWithCodeZero(vornik);
+  CHECK_ENDS_WITH_CODE_ZERO(vornik);
   CHECK_FALSE(IsWindow(popup));
 }
 
@@ -82,7 +82,7 @@ TEST_CASE("a close request while a box is open: window and icon go, the process 
   SUBCASE("a result box") {
     MessageBoxInfo box = OpenResultBox(vornik);
     vornik.PostClose();
-    EndsWithCodeZero(vornik);
+    CHECK_ENDS_WITH_CODE_ZERO(vornik);
     CHECK_FALSE(IsWindow(box.window));
   }
   SUBCASE("the help box") {
@@ -90,7 +90,7 @@ TEST_CASE("a close request while a box is open: window and icon go, the process 
     auto box = WaitMessageBox(vornik.process().Id());
     REQUIRE(box.has_value());
     vornik.PostClose();
-    EndsWithCodeZero(vornik);
+    CHECK_ENDS_WITH_CODE_ZERO(vornik);
     CHECK_FALSE(IsWindow(box->window));
   }
   CHECK_FALSE(IsWindow(vornik.MainWindow()));

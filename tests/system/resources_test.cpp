@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "version.h"
 
 using namespace test;
 
@@ -221,10 +222,13 @@ TEST_CASE("the version resource: fixed part, one Chinese string table in order, 
     REQUIRE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
     REQUIRE(length == sizeof(VS_FIXEDFILEINFO));
     CHECK(fixed->dwSignature == 0xFEEF04BD);
-    CHECK(fixed->dwFileVersionMS == 0x00010002);
-    CHECK(fixed->dwFileVersionLS == 0x00080007);
-    CHECK(fixed->dwProductVersionMS == 0x00010002);
-    CHECK(fixed->dwProductVersionLS == 0x00080007);
+    const DWORD numbers[] = {VORNIK_VERSION_NUMBERS};
+    const DWORD versionMS = numbers[0] << 16 | numbers[1];
+    const DWORD versionLS = numbers[2] << 16 | numbers[3];
+    CHECK(fixed->dwFileVersionMS == versionMS);
+    CHECK(fixed->dwFileVersionLS == versionLS);
+    CHECK(fixed->dwProductVersionMS == versionMS);
+    CHECK(fixed->dwProductVersionLS == versionLS);
     CHECK(fixed->dwFileFlagsMask == 0);
     CHECK(fixed->dwFileFlags == 0);
     CHECK(fixed->dwFileOS == VOS__WINDOWS32);
@@ -241,8 +245,8 @@ TEST_CASE("the version resource: fixed part, one Chinese string table in order, 
     CHECK(translation[1] == 0x04B0);
 
     // As the help box reads them: ANSI, code page 936.
-    CHECK(VersionString(info, "FileVersion") == "1.2.8.7");
-    CHECK(VersionString(info, "ProductVersion") == "1.2.8.7");
+    CHECK(VersionString(info, "FileVersion") == VORNIK_VERSION_TEXT);
+    CHECK(VersionString(info, "ProductVersion") == VORNIK_VERSION_TEXT);
     CHECK(VersionString(info, "ProductName") == "Vornik");
     CHECK(VersionString(info, "CompanyName") == "Vornik contributors");
     CHECK(VersionString(info, "LegalCopyright") == "版权所有 (C) Vornik contributors");

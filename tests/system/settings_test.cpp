@@ -68,8 +68,7 @@ TEST_CASE("the switches chosen from the tray popup with their mnemonics") {
     vornik.PostTrayCallback(WM_RBUTTONUP);
     HWND popup = WaitPopupMenu(pid);
     REQUIRE(popup != nullptr);
-    PostMessageA(popup, WM_KEYDOWN, step.key, 0);
-    PostMessageA(popup, WM_KEYUP, step.key, 0xC0000000);
+    PostKeyPress(popup, step.key);
     CHECK(WaitUntil([&] { return ReadFileBytes(config) == step.bytes; }));
     REQUIRE(WaitUntil([&] { return PopupMenuOf(pid) == nullptr; }));
   }

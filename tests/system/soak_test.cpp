@@ -74,8 +74,7 @@ class Soak {
     vornik_.PostTrayCallback(WM_RBUTTONUP);
     HWND popup = WaitPopupMenu(pid_);
     REQUIRE(popup != nullptr);
-    PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
-    PostMessageA(popup, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+    PostKeyPress(popup, VK_ESCAPE);
     REQUIRE(WaitUntil([&] { return PopupMenuOf(pid_) == nullptr; }));
   }
 

@@ -9,6 +9,7 @@
 
 #include "common/ids.h"
 #include "common/texts.h"
+#include "box_checks.h"
 #include "driver.h"
 
 using namespace test;
@@ -30,35 +31,22 @@ TrayCopy LaunchWithIcon() {
   return copy;
 }
 
-bool IconShown(HWND icon) {
-  const std::vector<HWND> icons = TrayIconWindows();
-  return std::find(icons.begin(), icons.end(), icon) != icons.end();
-}
-
-void PressKey(HWND window, UINT key) {
-  PostMessageA(window, WM_KEYDOWN, key, 0);
-  PostMessageA(window, WM_KEYUP, key, 0xC0000000);
-}
-
-// Nothing shows up and the program runs on.
-void CheckQuiet(Vornik& vornik, DWORD ms = 700) {
-  PumpFor(ms);
-  CHECK(vornik.process().Running());
-  CHECK(MessageBoxesOf(vornik.process().Id()).empty());
-  CHECK(PopupMenuOf(vornik.process().Id()) == nullptr);
-}
-
-void ExitThroughItem(Vornik& vornik) {
-  vornik.PostCommand(ids::kExitCommand);
-  REQUIRE(vornik.process().WaitExit());
-  CHECK(vornik.process().ExitCode() == 0);
-}
-
 // The shell's announcement that it has started: every program adds its icons.
+// Sent, not posted: when it returns, Vornik has handled it, and its icon is
+// added or not (the shell takes the icon in a sent message too).
 void BroadcastTaskbarCreated() {
   const UINT message = RegisterWindowMessageA("TaskbarCreated");
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(HWND_BROADCAST, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  SendMessageTimeoutA(HWND_BROADCAST, message, 0, 0, SMTO_ABORTIFHUNG, kWait, &ignored);
+}
+
+// The hint box is the only box the double-click showed: once everything
+// posted has been handled, it stands alone beside the help box.
+void CheckOnlyBox(Vornik& vornik, HWND box) {
+  auto open = vornik.HandledAllPosted();
+  REQUIRE(open.has_value());
+  REQUIRE(open->size() == 1);
+  CHECK(open->front().window == box);
 }
 
 }  // namespace
@@ -69,17 +57,17 @@ TEST_CASE("the icon is in the tray after start-up and gone after the exit") {
     TrayCopy copy = LaunchWithIcon();
     REQUIRE(copy.icon != nullptr);
     CHECK(TrayIconWindows().size() == before + 1);
-    ExitThroughItem(copy.vornik);
+    QUIT(copy.vornik, QuitBy::kExitItem);
   }
   SUBCASE("close request from another program") {
     TrayCopy copy = LaunchWithIcon();
     REQUIRE(copy.icon != nullptr);
     copy.vornik.PostClose();
-    REQUIRE(copy.vornik.process().WaitExit());
+    CHECK_ENDS_WITH_CODE_ZERO(copy.vornik);
   }
-  // (Wine also drops the icons of a destroyed window; that the program removes
-  // its own is shown in-process.)
-  CHECK(TrayIconWindows().size() == before);
+  // That the icon then goes is not checked here: Wine drops the icons of a
+  // destroyed window by itself. That the program removes its own is shown
+  // in-process (tray_win_test).
 }
 
 TEST_CASE("the callback's mouse messages: double-click hints, right click pops up") {
@@ -104,37 +92,38 @@ TEST_CASE("the callback's mouse messages: double-click hints, right click pops u
     vornik.PostTrayCallback(c.mouseMessage);
     switch (c.answer) {
       case Case::kNothing:
-        CheckQuiet(vornik);
+        CHECK_QUIET(vornik);
         break;
       case Case::kHint: {
         auto box = WaitMessageBox(pid);
         REQUIRE(box.has_value());
         CHECK(box->title == texts::kNoWindowHintTitle);
         CHECK(box->text == texts::kNoWindowHint);
-        PumpFor(300);
-        CHECK(MessageBoxesOf(pid).size() == 1);
-        CloseMessageBox(box->window);
-        REQUIRE(WaitUntil([&] { return MessageBoxesOf(pid).empty(); }));
+        CheckOnlyBox(vornik, box->window);
+        CLOSE_BOX_AND_WAIT(*box);
         break;
       }
       case Case::kPopup: {
         HWND popup = WaitPopupMenu(pid);
         REQUIRE(popup != nullptr);
-        PressKey(popup, VK_ESCAPE);
+        PostKeyPress(popup, VK_ESCAPE);
         REQUIRE(WaitUntil([&] { return PopupMenuOf(pid) == nullptr; }));
         break;
       }
     }
   }
-  CheckQuiet(vornik);
-  ExitThroughItem(vornik);
+  CHECK_QUIET(vornik);
+  QUIT(vornik, QuitBy::kExitItem);
 }
 
 TEST_CASE("the popup opens with its right edge and top 5 pixels from the cursor") {
   Vornik vornik = Vornik::LaunchReady();
   const POINT cursor = {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
   SetCursorPos(cursor.x, cursor.y);
-  PumpFor(100);
+  REQUIRE(WaitUntil([&] {
+    POINT now;
+    return GetCursorPos(&now) && now.x == cursor.x && now.y == cursor.y;
+  }));
   vornik.PostTrayCallback(WM_RBUTTONUP);
   HWND popup = WaitPopupMenu(vornik.process().Id());
   REQUIRE(popup != nullptr);
@@ -142,8 +131,9 @@ TEST_CASE("the popup opens with its right edge and top 5 pixels from the cursor"
   GetWindowRect(popup, &rect);
   CHECK(rect.right == cursor.x - 5);
   CHECK(rect.top == cursor.y - 5);
-  PressKey(popup, VK_ESCAPE);
-  ExitThroughItem(vornik);
+  PostKeyPress(popup, VK_ESCAPE);
+  REQUIRE(WaitUntil([&] { return PopupMenuOf(vornik.process().Id()) == nullptr; }));
+  QUIT(vornik, QuitBy::kExitItem);
 }
 
 TEST_CASE("real clicks on the tray icon") {
@@ -154,7 +144,7 @@ TEST_CASE("real clicks on the tray icon") {
 
   SUBCASE("a single left click shows nothing") {
     ClickWindow(copy.icon, "click 1");
-    CheckQuiet(vornik);
+    CHECK_QUIET(vornik);
   }
   SUBCASE("a left double-click shows the hint box, once") {
     ClickWindow(copy.icon, "click --repeat 2 --delay 80 1");
@@ -162,10 +152,8 @@ TEST_CASE("real clicks on the tray icon") {
     REQUIRE(box.has_value());
     CHECK(box->title == texts::kNoWindowHintTitle);
     CHECK(box->text == texts::kNoWindowHint);
-    PumpFor(500);
-    CHECK(MessageBoxesOf(pid).size() == 1);
-    CloseMessageBox(box->window);
-    REQUIRE(WaitUntil([&] { return MessageBoxesOf(pid).empty(); }));
+    CheckOnlyBox(vornik, box->window);
+    CLOSE_BOX_AND_WAIT(*box);
   }
   SUBCASE("a right click opens the popup; a click elsewhere closes it and runs nothing") {
     ClickWindow(copy.icon, "click 3");
@@ -173,18 +161,16 @@ TEST_CASE("real clicks on the tray icon") {
     REQUIRE(popup != nullptr);
     ClickAt({700, 600}, "click 1");
     CHECK(WaitUntil([&] { return PopupMenuOf(pid) == nullptr; }));
-    CheckQuiet(vornik);
+    CHECK_QUIET(vornik);
   }
   SUBCASE("the exit item chosen with the keyboard ends the program with code 0") {
     ClickWindow(copy.icon, "click 3");
     HWND popup = WaitPopupMenu(pid);
     REQUIRE(popup != nullptr);
     RunUnix("/usr/bin/xdotool key x");  // a real keystroke: the item's mnemonic
-    REQUIRE(vornik.process().WaitExit());
-    CHECK(vornik.process().ExitCode() == 0);
-    CHECK_FALSE(IconShown(copy.icon));
+    CHECK_ENDS_WITH_CODE_ZERO(vornik);
   }
-  if (vornik.process().Running()) ExitThroughItem(vornik);
+  if (vornik.process().Running()) QUIT(vornik, QuitBy::kExitItem);
 }
 
 TEST_CASE("Escape closes the popup and runs nothing; the menu still works after") {
@@ -193,18 +179,17 @@ TEST_CASE("Escape closes the popup and runs nothing; the menu still works after"
   vornik.PostTrayCallback(WM_RBUTTONUP);
   HWND popup = WaitPopupMenu(pid);
   REQUIRE(popup != nullptr);
-  PressKey(popup, VK_ESCAPE);
+  PostKeyPress(popup, VK_ESCAPE);
   REQUIRE(WaitUntil([&] { return PopupMenuOf(pid) == nullptr; }));
-  CheckQuiet(vornik);
+  CHECK_QUIET(vornik);
 
   // Up from the top wraps round to the last item, the exit.
   vornik.PostTrayCallback(WM_RBUTTONUP);
   popup = WaitPopupMenu(pid);
   REQUIRE(popup != nullptr);
-  PressKey(popup, VK_UP);
-  PressKey(popup, VK_RETURN);
-  REQUIRE(vornik.process().WaitExit());
-  CHECK(vornik.process().ExitCode() == 0);
+  PostKeyPress(popup, VK_UP);
+  PostKeyPress(popup, VK_RETURN);
+  CHECK_ENDS_WITH_CODE_ZERO(vornik);
 }
 
 TEST_CASE("after the shell announces a restart, the icon is there again") {
@@ -230,14 +215,11 @@ TEST_CASE("after the shell announces a restart, the icon is there again") {
     auto box = WaitMessageBox(vornik.process().Id());
     REQUIRE(box.has_value());
     CHECK(box->text == texts::kNoWindowHint);
-    CloseMessageBox(box->window);
-    REQUIRE(WaitUntil([&] { return MessageBoxesOf(vornik.process().Id()).empty(); }));
+    CLOSE_BOX_AND_WAIT(*box);
   }
   SUBCASE("an announcement while the icon is shown adds no second one") {
     BroadcastTaskbarCreated();
-    PumpFor(500);
     CHECK(TrayIconWindows().size() == before + 1);
   }
-  ExitThroughItem(vornik);
-  CHECK(TrayIconWindows().size() == before);
+  QUIT(vornik, QuitBy::kExitItem);
 }

@@ -3,6 +3,8 @@
 #include <doctest.h>
 #include <windows.h>
 
+#include <atomic>
+
 #include <string>
 #include <vector>
 
@@ -96,14 +98,26 @@ struct ShownItem {
 struct PopupReading {
   std::vector<ShownItem> items;
   bool found = false;
+  // Set by the GUI thread once PopupTrayMenu has returned.
+  std::atomic<bool> done{false};
 };
 
 // Waits for this process's popup, reads it and closes it with Escape. Runs on
-// its own thread while the GUI thread sits in the popup's modal loop.
+// its own thread while the GUI thread sits in the popup's modal loop. It
+// never leaves that loop running: a popup that does not close on Escape, or
+// comes too late, is cancelled through its owner.
 DWORD WINAPI ReadPopupThenEscape(LPVOID param) {
   auto* reading = static_cast<PopupReading*>(param);
-  HWND popup = test::WaitPopupMenu(GetCurrentProcessId(), 5000);
-  if (!popup) return 0;
+  const DWORD pid = GetCurrentProcessId();
+  HWND popup = nullptr;
+  test::WaitUntil([&] { return (popup = test::PopupMenuOf(pid)) != nullptr || reading->done; });
+  if (!popup) {
+    while (!reading->done) {
+      PostMessageA(TheMainWindow(), WM_CANCELMODE, 0, 0);
+      test::WaitUntil([&] { return reading->done.load(); }, test::kWait / 10);
+    }
+    return 0;
+  }
   reading->found = true;
   auto menu = reinterpret_cast<HMENU>(SendMessageA(popup, MN_GETHMENU, 0, 0));
   const int count = GetMenuItemCount(menu);
@@ -113,16 +127,23 @@ DWORD WINAPI ReadPopupThenEscape(LPVOID param) {
     reading->items.push_back(
         {text, GetMenuItemID(menu, i), GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION)});
   }
-  PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+  test::PostKeyPress(popup, VK_ESCAPE);
+  if (!test::WaitUntil([&] { return reading->done.load(); })) {
+    while (!reading->done) {
+      PostMessageA(TheMainWindow(), WM_CANCELMODE, 0, 0);
+      test::WaitUntil([&] { return reading->done.load(); }, test::kWait / 10);
+    }
+  }
   return 0;
 }
 
-PopupReading OpenAndReadPopup() {
-  PopupReading reading;
+// Opens the popup and reads what it shows; returns once the popup is closed
+// and its reader has ended.
+void OpenAndReadPopup(PopupReading& reading) {
   UniqueHandle reader(CreateThread(nullptr, 0, ReadPopupThenEscape, &reading, 0, nullptr));
   PopupTrayMenu();
-  WaitForSingleObject(reader.get(), 10000);
-  return reading;
+  reading.done = true;
+  WaitForSingleObject(reader.get(), INFINITE);
 }
 
 }  // namespace
@@ -149,8 +170,9 @@ TEST_CASE("bytes with no usable image make no icon and no tray icon") {
 
   const size_t before = test::TrayIconWindows().size();
   HWND window = PlainWindow();
+  // The shell takes an icon in a sent message: when the call returns, the
+  // icon is there or it is not.
   SetTrayIcon(window, file.data(), file.size(), "nothing");
-  test::PumpFor(300);
   CHECK(test::TrayIconWindows().size() == before);
   DestroyWindow(window);
 }
@@ -159,19 +181,17 @@ TEST_CASE("SetTrayIcon adds the icon, replaces its image in place, and removes i
   const size_t before = test::TrayIconWindows().size();
   HWND window = PlainWindow();
   const auto shown = [&](size_t n) {
-    return test::WaitUntil([&] { return test::TrayIconWindows().size() == n; }, 5000);
+    return test::WaitUntil([&] { return test::TrayIconWindows().size() == n; });
   };
 
   SetTrayIcon(window, assets::TrayIconFile, assets::TrayIconFileSize, texts::kTrayTip);
   CHECK(shown(before + 1));
   SetTrayIcon(window, assets::TrayIconFile, assets::TrayIconFileSize, texts::kTrayTip);
-  test::PumpFor(300);
   CHECK(test::TrayIconWindows().size() == before + 1);
   SetTrayIcon(window, nullptr, 0, nullptr);
   CHECK(shown(before));
   // Removing what is not there does nothing.
   SetTrayIcon(window, nullptr, 0, nullptr);
-  test::PumpFor(200);
   CHECK(test::TrayIconWindows().size() == before);
   DestroyWindow(window);
 }
@@ -196,11 +216,16 @@ TEST_CASE("the popup shows the four items with the live check marks") {
     }
   };
 
-  SUBCASE("as on a first run") { check(OpenAndReadPopup(), true, false); }
+  PopupReading reading;
+  SUBCASE("as on a first run") {
+    OpenAndReadPopup(reading);
+    check(reading, true, false);
+  }
   SUBCASE("after both switches flipped") {
     SetItemChecked(MenuItem::ShowResultSwitch, 0);
     SetItemChecked(MenuItem::AutoStartSwitch, 1);
-    check(OpenAndReadPopup(), false, true);
+    OpenAndReadPopup(reading);
+    check(reading, false, true);
     SetItemChecked(MenuItem::ShowResultSwitch, 1);
     SetItemChecked(MenuItem::AutoStartSwitch, 0);
   }
@@ -214,9 +239,9 @@ TEST_CASE("MainWindow's WM_DESTROY handling takes the menu bar down, then the tr
   REQUIRE(window != nullptr);
   const size_t before = test::TrayIconWindows().size();
   SetTrayIcon(window, assets::TrayIconFile, assets::TrayIconFileSize, texts::kTrayTip);
-  REQUIRE(test::WaitUntil([&] { return test::TrayIconWindows().size() == before + 1; }, 5000));
+  REQUIRE(test::WaitUntil([&] { return test::TrayIconWindows().size() == before + 1; }));
 
   SendMessageA(window, WM_DESTROY, 0, 0);
   CHECK(GetMenu(window) == nullptr);
-  CHECK(test::WaitUntil([&] { return test::TrayIconWindows().size() == before; }, 5000));
+  CHECK(test::WaitUntil([&] { return test::TrayIconWindows().size() == before; }));
 }
