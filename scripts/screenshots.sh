@@ -12,20 +12,23 @@ out=$(realpath -m "${1:-docs/screenshots}")
 mkdir -p "$out"
 
 scripts/install-deps.sh
-scripts/build.sh win64 >/dev/null
 
 # A Wine of its own, apart from the tests' one: its desktop setting differs.
 export VORNIK_WINE_DIR="$root/build/wine-shots"
 export VORNIK_DISPLAY=private
 source scripts/wine-env.sh
+vornik_pick_exe
+[ "${VORNIK_SHOTS_OF:-}" = win64 ] && vornik_wine32_available() { false; } && vornik_pick_exe
+scripts/build.sh "$VORNIK_PRESET" >/dev/null
+echo "pictures of $VORNIK_WHICH"
 trap vornik_wine_down EXIT
 vornik_wine_up_with_taskbar
 
 work="$root/build/shots"
 rm -rf "$work"
 mkdir -p "$work/first" "$work/second"
-cp build/win64/bin/Vornik.exe "$work/first/Vornik.exe"
-cp build/win64/bin/Vornik.exe "$work/second/Vornik.exe"
+cp "$VORNIK_EXE" "$work/first/Vornik.exe"
+cp "$VORNIK_EXE" "$work/second/Vornik.exe"
 
 xdo() { xdotool "$@"; }
 shot() { import -display "$DISPLAY" -window root "$work/screen.png"; }
@@ -58,7 +61,7 @@ print(ox + (min(xs) + max(xs)) // 2, oy + (min(ys) + max(ys)) // 2)
 ' "$ox" "$oy"
 }
 
-"$WINE" "$work/first/Vornik.exe" &
+"$VORNIK_LOADER" "$work/first/Vornik.exe" &
 vornik=$!
 sleep 4
 
@@ -92,7 +95,7 @@ xdo key Return
 sleep 1
 
 # A second copy is refused and ends.
-"$WINE" "$work/second/Vornik.exe" &
+"$VORNIK_LOADER" "$work/second/Vornik.exe" &
 second=$!
 sleep 3
 shot

@@ -95,6 +95,29 @@ vornik_wine_up_with_taskbar() {
   vornik_wine_up
 }
 
+# The Vornik.exe to run by hand: the 32-bit product where Wine can run it,
+# else the 64-bit build of the same sources. Sets VORNIK_EXE, VORNIK_LOADER,
+# VORNIK_PRESET and VORNIK_WHICH (words for the user).
+vornik_pick_exe() {
+  if vornik_wine32_available; then
+    VORNIK_PRESET=product
+    VORNIK_EXE="$VORNIK_ROOT/build/product/bin/Vornik.exe"
+    VORNIK_LOADER=$WINE32
+    VORNIK_WHICH="the product, the 32-bit build/product/bin/Vornik.exe"
+  else
+    VORNIK_PRESET=win64
+    VORNIK_EXE="$VORNIK_ROOT/build/win64/bin/Vornik.exe"
+    VORNIK_LOADER=$WINE
+    VORNIK_WHICH="the 64-bit build/win64/bin/Vornik.exe (this machine cannot run 32-bit programs, so Wine has no 32-bit side)"
+  fi
+}
+
+# True when a PulseAudio server answers (the one in PULSE_SERVER, or the
+# user's own); Wine plays through it.
+vornik_sound_server_reachable() {
+  command -v pactl >/dev/null 2>&1 && timeout 5 pactl info >/dev/null 2>&1
+}
+
 vornik_wine_down() {
   if [ -d "$WINEPREFIX" ]; then
     "$WINESERVER" -k >/dev/null 2>&1 || true
