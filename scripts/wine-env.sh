@@ -69,6 +69,17 @@ vornik_prefix_check() {
   fi
 }
 
+# This Wine never looks in its own font folder (fonts-wine's
+# /usr/share/wine/fonts), only in the prefix's: without copies there, the
+# caption buttons' glyphs (Marlett) are drawn as letters, an "r" for the close
+# button's cross. Programs started after the copy see them.
+vornik_fonts_up() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ -d "$fonts" ] && [ -d /usr/share/wine/fonts ] && [ ! -e "$fonts/marlett.ttf" ]; then
+    cp -n /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+  fi
+}
+
 # Starts a persistent wineserver and Wine's own helper processes with their
 # output detached, so they never hold a test runner's pipes open.
 vornik_wine_up() {
@@ -80,6 +91,7 @@ vornik_wine_up() {
   vornik_display_up
   setsid "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
   setsid "$WINE" cmd /c exit </dev/null >/dev/null 2>&1 || true
+  vornik_fonts_up
   flock -u 9
   exec 9>&-
 }
