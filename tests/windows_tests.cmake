@@ -59,6 +59,14 @@ vornik_system_test(settings_system_test tests/system/settings_test.cpp)
 vornik_system_test(startup_entry_system_test tests/system/startup_entry_test.cpp)
 target_link_libraries(startup_entry_system_test PRIVATE ole32 uuid advapi32)
 vornik_system_test(help_system_test tests/system/help_test.cpp)
+
+# Vornik in a folder whose name is right only in code page 1252, run in a
+# French locale (scripts/wine-env.sh); with the 32-bit product too.
+vornik_system_test(code_page_system_test tests/system/code_page_test.cpp)
+target_link_libraries(code_page_system_test PRIVATE ole32 uuid)
+target_compile_definitions(code_page_system_test PRIVATE
+  VORNIK_PRODUCT_EXE="${CMAKE_SOURCE_DIR}/build/product/bin/Vornik.exe")
+set_property(TEST code_page_system_test PROPERTY ENVIRONMENT "VORNIK_LOCALE=fr_FR.UTF-8")
 target_link_libraries(help_system_test PRIVATE psapi)
 
 # Exploit mitigations at work: a program with this build's flags overruns its stack.

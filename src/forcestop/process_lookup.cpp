@@ -6,6 +6,7 @@
 
 #include "common/module_path.h"
 #include "common/owners.h"
+#include "common/system_lead_bytes.h"
 
 namespace vornik {
 
@@ -23,7 +24,8 @@ std::string ExeNameOfOpenProcess(HANDLE process, ImagePathQuery queryImagePath) 
   char path[1024] = {};
   DWORD size = sizeof path;
   if (!queryImagePath(process, 0, path, &size)) return {};
-  return SplitModulePath(std::string_view(path, strnlen(path, sizeof path))).fileName;
+  const std::string_view fullPath(path, strnlen(path, sizeof path));
+  return SplitModulePath(fullPath, SystemLeadBytes()).fileName;
 }
 
 }  // namespace
