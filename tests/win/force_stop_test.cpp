@@ -95,20 +95,6 @@ TEST_CASE("ExeNameOfProcess gives the bare executable name, empty once the proce
   CHECK(ExeNameOfProcess(id).empty());
 }
 
-TEST_CASE("TerminateProcessById ends exactly that process with code 0; id 0 is never terminated") {
-  const std::string folder = test::NewCaseFolder();
-  test::Target victim = test::Target::Launch(folder, "same.exe");
-  test::Target namesake = test::Target::Launch(test::NewCaseFolder(), "same.exe");
-  REQUIRE(victim.WaitWindow() != nullptr);
-  REQUIRE(namesake.WaitWindow() != nullptr);
-
-  CHECK(TerminateProcessById(0) == 0);
-  CHECK(TerminateProcessById(victim.process().Id()) == 1);
-  REQUIRE(victim.process().WaitExit());
-  CHECK(victim.process().ExitCode() == 0);
-  CHECK(namesake.process().Running());
-}
-
 namespace {
 
 BOOL WINAPI FailingImagePathQuery(HANDLE, DWORD, LPSTR, PDWORD) { return FALSE; }
@@ -121,6 +107,41 @@ BOOL WINAPI GbkImagePathQuery(HANDLE, DWORD, LPSTR path, PDWORD size) {
   *size = sizeof gbkPath - 1;
   return TRUE;
 }
+
+// A stand-in for OpenProcess: its first `refusals` calls fail with
+// `refusalError`, as for a process that has ended (ERROR_INVALID_PARAMETER)
+// or one with rights we lack (ERROR_ACCESS_DENIED); later calls, and the
+// accesses it was asked for, are recorded and passed on.
+int refusals = 0;
+DWORD refusalError = 0;
+std::vector<DWORD> accessesAsked;
+
+HANDLE WINAPI RefusingOpenProcess(DWORD access, BOOL inherit, DWORD processId) {
+  accessesAsked.push_back(access);
+  if (refusals > 0) {
+    --refusals;
+    SetLastError(refusalError);
+    return nullptr;
+  }
+  return OpenProcess(access, inherit, processId);
+}
+
+ProcessCalls Refusing(int count, DWORD error) {
+  refusals = count;
+  refusalError = error;
+  accessesAsked.clear();
+  ProcessCalls calls;
+  calls.openProcess = RefusingOpenProcess;
+  return calls;
+}
+
+// A target and a namesake in folders of their own, both with their windows up.
+struct TwoTargets {
+  test::Target target = test::Target::Launch(test::NewCaseFolder(), "目标程序.exe");
+  test::Target namesake = test::Target::Launch(test::NewCaseFolder(), "目标程序.exe");
+  HWND targetWindow = target.WaitWindow();
+  HWND namesakeWindow = namesake.WaitWindow();
+};
 
 }  // namespace
 
@@ -137,33 +158,108 @@ TEST_CASE("TerminateNamedProcess names the process from its own image path and e
   };
   for (const Case& c : cases) {
     CAPTURE(c.what);
-    const std::string exeName = "目标程序.exe";
-    test::Target target = test::Target::Launch(test::NewCaseFolder(), exeName);
-    test::Target namesake = test::Target::Launch(test::NewCaseFolder(), exeName);
-    REQUIRE(target.WaitWindow() != nullptr);
-    REQUIRE(namesake.WaitWindow() != nullptr);
+    TwoTargets two;
+    REQUIRE(two.targetWindow != nullptr);
+    REQUIRE(two.namesakeWindow != nullptr);
 
-    const Termination termination = TerminateNamedProcess(target.process().Id(), c.query);
-    CHECK(termination.name == (c.expectedName ? c.expectedName : exeName));
+    ProcessCalls calls;
+    calls.queryImagePath = c.query;
+    const Termination termination =
+        TerminateNamedProcess(two.targetWindow, two.target.process().Id(), calls);
+    CHECK(termination.name == (c.expectedName ? c.expectedName : "目标程序.exe"));
     CHECK(termination.result == 1);
-    REQUIRE(target.process().WaitExit());
-    CHECK(target.process().ExitCode() == 0);
-    CHECK(namesake.process().Running());
+    REQUIRE(two.target.process().WaitExit());
+    CHECK(two.target.process().ExitCode() == 0);
+    CHECK(two.namesake.process().Running());
+  }
+}
+
+// Wine does not hand a freed id to a new process on demand. Its stand-ins: a
+// live process whose id is given with a window it does not own (the window's
+// own process ended and the id went to this one), and an open that fails as
+// for a process that has ended, while the id is listed for a live one.
+TEST_CASE("a process id that may have passed to another process is never terminated") {
+  SUBCASE("the window belongs to another process than the id: nothing is terminated") {
+    TwoTargets two;
+    REQUIRE(two.targetWindow != nullptr);
+    REQUIRE(two.namesakeWindow != nullptr);
+    // A window that has been destroyed, as the window of an ended process is.
+    HWND gone = WindowOfClass("VornikTestGone");
+    DestroyWindow(gone);
+    for (HWND window : {two.namesakeWindow, gone}) {
+      CAPTURE(window);
+      const Termination termination = TerminateNamedProcess(window, two.target.process().Id());
+      CHECK(termination.name.empty());
+      CHECK(termination.result == 0);
+    }
+    // Both run on: after the target's own window, only the target ends.
+    CHECK(TerminateNamedProcess(two.targetWindow, two.target.process().Id()).result == 1);
+    REQUIRE(two.target.process().WaitExit());
+    CHECK(two.namesake.process().Running());
+  }
+  SUBCASE("an open that fails as for an ended process: the process list is not read for a name") {
+    TwoTargets two;
+    REQUIRE(two.targetWindow != nullptr);
+    const Termination termination = TerminateNamedProcess(
+        two.targetWindow, two.target.process().Id(), Refusing(1, ERROR_INVALID_PARAMETER));
+    CHECK(termination.name.empty());
+    CHECK(termination.result == 0);
+    CHECK(accessesAsked.size() == 1);
+    // The barrier: the same call with the system's open ends it.
+    CHECK(TerminateNamedProcess(two.targetWindow, two.target.process().Id()).result == 1);
+    REQUIRE(two.target.process().WaitExit());
+  }
+}
+
+TEST_CASE("a process that refuses the query is named from the process list, opened again and ended") {
+  SUBCASE("it can be terminated: it ends, named") {
+    TwoTargets two;
+    REQUIRE(two.targetWindow != nullptr);
+    const Termination termination = TerminateNamedProcess(
+        two.targetWindow, two.target.process().Id(), Refusing(1, ERROR_ACCESS_DENIED));
+    CHECK(termination.name == "目标程序.exe");
+    CHECK(termination.result == 1);
+    CHECK(accessesAsked == std::vector<DWORD>{PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION |
+                                                  SYNCHRONIZE,
+                                              PROCESS_TERMINATE});
+    REQUIRE(two.target.process().WaitExit());
+    CHECK(two.target.process().ExitCode() == 0);
+    CHECK(two.namesake.process().Running());
+  }
+  SUBCASE("it cannot be terminated either: the failure names it") {
+    TwoTargets two;
+    REQUIRE(two.targetWindow != nullptr);
+    const Termination termination = TerminateNamedProcess(
+        two.targetWindow, two.target.process().Id(), Refusing(2, ERROR_ACCESS_DENIED));
+    CHECK(termination.name == "目标程序.exe");
+    CHECK(termination.result == 0);
+    CHECK(two.target.process().Running());
+  }
+  SUBCASE("the window is no longer its once opened: nothing is terminated") {
+    TwoTargets two;
+    REQUIRE(two.namesakeWindow != nullptr);
+    const Termination termination = TerminateNamedProcess(
+        two.namesakeWindow, two.target.process().Id(), Refusing(1, ERROR_ACCESS_DENIED));
+    CHECK(termination.name.empty());
+    CHECK(termination.result == 0);
+    CHECK(two.target.process().Running());
+    CHECK(two.namesake.process().Running());
   }
 }
 
 TEST_CASE("TerminateNamedProcess leaves a process that has ended, and id 0, unnamed and alone") {
   test::Target target = test::Target::Launch(test::NewCaseFolder(), "ended.exe");
-  REQUIRE(target.WaitWindow() != nullptr);
+  HWND window = target.WaitWindow();
+  REQUIRE(window != nullptr);
   const DWORD id = target.process().Id();
   // The handle we hold keeps the ended process's object and its id alive.
   target.process().Kill();
 
-  const Termination ended = TerminateNamedProcess(id);
+  const Termination ended = TerminateNamedProcess(window, id);
   CHECK(ended.name.empty());
   CHECK(ended.result == 0);
 
-  const Termination none = TerminateNamedProcess(0);
+  const Termination none = TerminateNamedProcess(nullptr, 0);
   CHECK(none.name == ExeNameOfProcess(0));
   CHECK(none.result == 0);
 }
