@@ -99,17 +99,22 @@ add_executable(dll_probe tests/support/dll_probe.cpp)
 # (scripts/wine-env.sh). The planted version.dll case runs on its own, without
 # Wine's audio drivers, which bind to it (see the test).
 set(planted_version_case "a version.dll planted*")
+set(early_dlls_case "DLLs loaded before WinMain*")
 add_executable(dll_planting_system_test tests/system/dll_planting_test.cpp)
 target_link_libraries(dll_planting_system_test PRIVATE test_driver)
 add_dependencies(dll_planting_system_test Vornik planted_dll dll_probe)
 add_test(NAME dll_planting_system_test
-  COMMAND dll_planting_system_test "-tce=${planted_version_case}")
+  COMMAND dll_planting_system_test "-tce=${planted_version_case},${early_dlls_case}")
 add_test(NAME version_planting_system_test
   COMMAND dll_planting_system_test "-tc=${planted_version_case}")
-set_tests_properties(dll_planting_system_test version_planting_system_test PROPERTIES
-  RUN_SERIAL TRUE TIMEOUT 600)
+add_test(NAME early_planting_system_test
+  COMMAND dll_planting_system_test "-tc=${early_dlls_case}")
+set_tests_properties(dll_planting_system_test version_planting_system_test
+  early_planting_system_test PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 vornik_listening_test(dll_planting_system_test)
 set_property(TEST dll_planting_system_test APPEND PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=version,winmm=n,b")
 set_property(TEST version_planting_system_test PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=version=n,b\\;winepulse.drv,winealsa.drv=d")
+set_property(TEST early_planting_system_test PROPERTY ENVIRONMENT
+  "VORNIK_DLL_OVERRIDES=bcrypt,crypt32,rsaenh=n,b")
