@@ -57,9 +57,11 @@ namespace {
 
 // A process that we may not query: named from the process list, and opened
 // again for termination alone. Holding that handle, it is confirmed to be the
-// window's still, as the name may be that of one that has ended since.
+// window's still, as it may have ended since and passed its id on; the first
+// check keeps the failure from naming another program.
 Termination TerminateListedProcess(HWND window, std::uint32_t processId,
                                    const ProcessCalls& calls) {
+  if (!OwnsWindow(processId, window)) return {{}, 0};
   std::string name = ExeNameOfProcess(processId);
   if (name.empty()) return {{}, 0};
   UniqueHandle process(calls.openProcess(PROCESS_TERMINATE, FALSE, processId));

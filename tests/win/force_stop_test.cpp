@@ -14,6 +14,7 @@
 #include "forcestop/foreground.h"
 #include "forcestop/last_result.h"
 #include "forcestop/process_lookup.h"
+#include "target_protocol.h"
 
 using namespace vornik;
 
@@ -108,30 +109,45 @@ BOOL WINAPI GbkImagePathQuery(HANDLE, DWORD, LPSTR path, PDWORD size) {
   return TRUE;
 }
 
-// A stand-in for OpenProcess: its first `refusals` calls fail with
-// `refusalError`, as for a process that has ended (ERROR_INVALID_PARAMETER)
-// or one with rights we lack (ERROR_ACCESS_DENIED); later calls, and the
-// accesses it was asked for, are recorded and passed on.
-int refusals = 0;
-DWORD refusalError = 0;
+// A stand-in for OpenProcess that plays out, call by call, what may happen to
+// the process between the reading of its window and the open.
+enum class Open {
+  kPass,      // the process is there: it is opened
+  kEnded,     // it has ended: the open fails as for an id nobody has
+  kDenied,    // it has rights we lack
+  kPassedOn,  // it ends (its window with it) and its id is the successor's
+};
+std::vector<Open> opens;  // one per call, in order; kPass once they run out
+HWND passedOnWindow = nullptr;
+DWORD successorId = 0;
 std::vector<DWORD> accessesAsked;
 
-HANDLE WINAPI RefusingOpenProcess(DWORD access, BOOL inherit, DWORD processId) {
+HANDLE WINAPI ScriptedOpenProcess(DWORD access, BOOL inherit, DWORD processId) {
   accessesAsked.push_back(access);
-  if (refusals > 0) {
-    --refusals;
-    SetLastError(refusalError);
-    return nullptr;
+  const Open next = opens.empty() ? Open::kPass : opens.front();
+  if (!opens.empty()) opens.erase(opens.begin());
+  switch (next) {
+    case Open::kEnded:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    case Open::kDenied:
+      SetLastError(ERROR_ACCESS_DENIED);
+      return nullptr;
+    case Open::kPassedOn:
+      // Synchronous: the window is gone when the send returns.
+      SendMessageA(passedOnWindow, WM_CLOSE, 0, 0);
+      return OpenProcess(access, inherit, successorId);
+    case Open::kPass:
+      break;
   }
   return OpenProcess(access, inherit, processId);
 }
 
-ProcessCalls Refusing(int count, DWORD error) {
-  refusals = count;
-  refusalError = error;
+ProcessCalls Scripted(std::vector<Open> script) {
+  opens = std::move(script);
   accessesAsked.clear();
   ProcessCalls calls;
-  calls.openProcess = RefusingOpenProcess;
+  calls.openProcess = ScriptedOpenProcess;
   return calls;
 }
 
@@ -174,54 +190,64 @@ TEST_CASE("TerminateNamedProcess names the process from its own image path and e
   }
 }
 
-// Wine does not hand a freed id to a new process on demand. Its stand-ins: a
-// live process whose id is given with a window it does not own (the window's
-// own process ended and the id went to this one), and an open that fails as
-// for a process that has ended, while the id is listed for a live one.
+// Wine does not hand a freed id to a new process on demand. Its stand-ins: an
+// open that closes the target's window and opens its namesake instead, as if
+// the target had ended and its id had gone to the namesake; a window that
+// another process owns, or one destroyed; an open that fails as for an ended
+// process while the id is still listed for a live one.
 TEST_CASE("a process id that may have passed to another process is never terminated") {
-  SUBCASE("the window belongs to another process than the id: nothing is terminated") {
-    TwoTargets two;
-    REQUIRE(two.targetWindow != nullptr);
-    REQUIRE(two.namesakeWindow != nullptr);
-    // A window that has been destroyed, as the window of an ended process is.
-    HWND gone = WindowOfClass("VornikTestGone");
-    DestroyWindow(gone);
-    for (HWND window : {two.namesakeWindow, gone}) {
-      CAPTURE(window);
-      const Termination termination = TerminateNamedProcess(window, two.target.process().Id());
-      CHECK(termination.name.empty());
-      CHECK(termination.result == 0);
-    }
-    // Both run on: after the target's own window, only the target ends.
-    CHECK(TerminateNamedProcess(two.targetWindow, two.target.process().Id()).result == 1);
-    REQUIRE(two.target.process().WaitExit());
-    CHECK(two.namesake.process().Running());
-  }
-  SUBCASE("an open that fails as for an ended process: the process list is not read for a name") {
-    TwoTargets two;
-    REQUIRE(two.targetWindow != nullptr);
-    const Termination termination = TerminateNamedProcess(
-        two.targetWindow, two.target.process().Id(), Refusing(1, ERROR_INVALID_PARAMETER));
+  TwoTargets two;
+  REQUIRE(two.targetWindow != nullptr);
+  REQUIRE(two.namesakeWindow != nullptr);
+  const DWORD targetId = two.target.process().Id();
+  passedOnWindow = two.targetWindow;
+  successorId = two.namesake.process().Id();
+  // A window that has been destroyed, as the window of an ended process is.
+  HWND gone = WindowOfClass("VornikTestGone");
+  DestroyWindow(gone);
+
+  struct Case {
+    const char* what;
+    HWND window;
+    std::vector<Open> opens;
+    std::size_t expectedOpens;
+  };
+  const Case cases[] = {
+      {"the window belongs to another process", two.namesakeWindow, {}, 1},
+      {"the window is gone", gone, {}, 1},
+      {"refused, and the window belongs to another process", two.namesakeWindow,
+       {Open::kDenied}, 1},
+      {"the open fails as for a process that has ended: the list is not read",
+       two.targetWindow, {Open::kEnded}, 1},
+      // Last: these close the target's window.
+      {"refused, then the id passes on before the open for termination", two.targetWindow,
+       {Open::kDenied, Open::kPassedOn}, 2},
+      {"the id passes on before the open", two.targetWindow, {Open::kPassedOn}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    CAPTURE(what);
+    const Termination termination = TerminateNamedProcess(c.window, targetId, Scripted(c.opens));
     CHECK(termination.name.empty());
     CHECK(termination.result == 0);
-    CHECK(accessesAsked.size() == 1);
-    // The barrier: the same call with the system's open ends it.
-    CHECK(TerminateNamedProcess(two.targetWindow, two.target.process().Id()).result == 1);
-    REQUIRE(two.target.process().WaitExit());
+    CHECK(accessesAsked.size() == c.expectedOpens);
+    CHECK(two.namesake.process().Running());
   }
+  // The target ended by its window's close, not by a termination.
+  REQUIRE(two.target.process().WaitExit());
+  CHECK(two.target.process().ExitCode() == test::kTargetOwnExitCode);
 }
 
 TEST_CASE("a process that refuses the query is named from the process list, opened again and ended") {
+  constexpr DWORD kFullAccess = PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE;
   SUBCASE("it can be terminated: it ends, named") {
     TwoTargets two;
     REQUIRE(two.targetWindow != nullptr);
     const Termination termination = TerminateNamedProcess(
-        two.targetWindow, two.target.process().Id(), Refusing(1, ERROR_ACCESS_DENIED));
+        two.targetWindow, two.target.process().Id(), Scripted({Open::kDenied}));
     CHECK(termination.name == "目标程序.exe");
     CHECK(termination.result == 1);
-    CHECK(accessesAsked == std::vector<DWORD>{PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION |
-                                                  SYNCHRONIZE,
-                                              PROCESS_TERMINATE});
+    CHECK(accessesAsked == std::vector<DWORD>{kFullAccess, PROCESS_TERMINATE});
     REQUIRE(two.target.process().WaitExit());
     CHECK(two.target.process().ExitCode() == 0);
     CHECK(two.namesake.process().Running());
@@ -230,20 +256,10 @@ TEST_CASE("a process that refuses the query is named from the process list, open
     TwoTargets two;
     REQUIRE(two.targetWindow != nullptr);
     const Termination termination = TerminateNamedProcess(
-        two.targetWindow, two.target.process().Id(), Refusing(2, ERROR_ACCESS_DENIED));
+        two.targetWindow, two.target.process().Id(), Scripted({Open::kDenied, Open::kDenied}));
     CHECK(termination.name == "目标程序.exe");
     CHECK(termination.result == 0);
     CHECK(two.target.process().Running());
-  }
-  SUBCASE("the window is no longer its once opened: nothing is terminated") {
-    TwoTargets two;
-    REQUIRE(two.namesakeWindow != nullptr);
-    const Termination termination = TerminateNamedProcess(
-        two.namesakeWindow, two.target.process().Id(), Refusing(1, ERROR_ACCESS_DENIED));
-    CHECK(termination.name.empty());
-    CHECK(termination.result == 0);
-    CHECK(two.target.process().Running());
-    CHECK(two.namesake.process().Running());
   }
 }
 
