@@ -34,6 +34,7 @@ target_compile_options(vornik_portable PRIVATE -ffunction-sections -fdata-sectio
 add_library(vornik_win STATIC
   src/common/message_box.cpp
   src/common/process_paths.cpp
+  src/common/system_lead_bytes.cpp
   src/common/system_library.cpp
   src/app/lifecycle.cpp
   src/app/main_window.cpp

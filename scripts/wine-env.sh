@@ -26,13 +26,18 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winealsa.drv=d${V
 export LOCPATH="$VORNIK_WINE_DIR/locale"
 
 # A real zh_CN locale: Wine's ANSI code page is then 936, and files with
-# Chinese names can be created.
+# Chinese names can be created. A test that needs code page 1252 asks for
+# VORNIK_LOCALE=fr_FR.UTF-8: Wine takes the code page from the locale each
+# process starts with, whatever locale the running wineserver started with.
 vornik_locale_up() {
-  if [ ! -e "$LOCPATH/zh_CN.UTF-8/LC_CTYPE" ]; then
-    mkdir -p "$LOCPATH"
-    localedef -i zh_CN -f UTF-8 "$LOCPATH/zh_CN.UTF-8" >/dev/null 2>&1 || true
-  fi
-  export LC_ALL=zh_CN.UTF-8
+  local name
+  for name in zh_CN fr_FR; do
+    if [ ! -e "$LOCPATH/$name.UTF-8/LC_CTYPE" ]; then
+      mkdir -p "$LOCPATH"
+      localedef -i "$name" -f UTF-8 "$LOCPATH/$name.UTF-8" >/dev/null 2>&1 || true
+    fi
+  done
+  export LC_ALL="${VORNIK_LOCALE:-zh_CN.UTF-8}"
 }
 
 vornik_display_up() {

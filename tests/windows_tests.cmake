@@ -82,6 +82,8 @@ vornik_system_test(tray_system_test tests/system/tray_test.cpp)
 vornik_win_test(main_window_test tests/win/main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE vornik_resources)
 vornik_win_test(force_stop_test tests/win/force_stop_test.cpp)
+# Start-up in-process, with the program's import of RegisterHotKey recorded.
+vornik_win_test(hotkey_flags_test tests/win/hotkey_flags_test.cpp tests/support/import_patch.cpp)
 vornik_win_test(tray_win_test tests/win/tray_test.cpp)
 
 # Reads the resources of this build's Vornik.exe and of the 32-bit product.
@@ -104,6 +106,15 @@ vornik_system_test(startup_entry_system_test tests/system/startup_entry_test.cpp
 target_link_libraries(startup_entry_system_test PRIVATE ole32 uuid advapi32)
 vornik_system_test(help_system_test tests/system/help_test.cpp)
 target_link_libraries(help_system_test PRIVATE psapi)
+
+# Vornik in a folder whose name is right only in code page 1252, run in a
+# French locale (scripts/wine-env.sh); with the 32-bit product too.
+vornik_system_test(code_page_system_test tests/system/code_page_test.cpp)
+target_link_libraries(code_page_system_test PRIVATE ole32 uuid)
+target_compile_definitions(code_page_system_test PRIVATE
+  VORNIK_PRODUCT_EXE="${CMAKE_SOURCE_DIR}/build/product/bin/Vornik.exe")
+vornik_test_name(code_page_test code_page_system_test)
+set_property(TEST ${code_page_test} PROPERTY ENVIRONMENT "VORNIK_LOCALE=fr_FR.UTF-8")
 
 # Exploit mitigations at work: a program with this build's flags overruns its stack.
 add_executable(stack_overrun tests/support/stack_overrun.cpp)
@@ -138,19 +149,26 @@ add_executable(dll_probe tests/support/dll_probe.cpp)
 # (scripts/wine-env.sh). The planted version.dll case runs on its own, without
 # Wine's audio drivers, which bind to it (see the test).
 set(planted_version_case "a version.dll planted*")
+set(early_dlls_case "DLLs loaded before WinMain*")
 add_executable(dll_planting_system_test tests/system/dll_planting_test.cpp)
 target_link_libraries(dll_planting_system_test PRIVATE test_driver)
 add_dependencies(dll_planting_system_test Vornik planted_dll dll_probe)
 set_target_properties(dll_planting_system_test PROPERTIES VORNIK_TEST_KIND system)
 vornik_test_name(dll_planting dll_planting_system_test)
+set(version_planting version_planting_system_test@${vornik_system_tag})
+set(early_planting early_planting_system_test@${vornik_system_tag})
 add_test(NAME ${dll_planting}
-  COMMAND dll_planting_system_test "-tce=${planted_version_case}")
-add_test(NAME version_planting_system_test@${vornik_system_tag}
+  COMMAND dll_planting_system_test "-tce=${planted_version_case},${early_dlls_case}")
+add_test(NAME ${version_planting}
   COMMAND dll_planting_system_test "-tc=${planted_version_case}")
-set_tests_properties(${dll_planting} version_planting_system_test@${vornik_system_tag} PROPERTIES
+add_test(NAME ${early_planting}
+  COMMAND dll_planting_system_test "-tc=${early_dlls_case}")
+set_tests_properties(${dll_planting} ${version_planting} ${early_planting} PROPERTIES
   RUN_SERIAL TRUE TIMEOUT 600)
 vornik_listening_test(dll_planting_system_test)
 set_property(TEST ${dll_planting} APPEND PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=version,winmm=n,b")
-set_property(TEST version_planting_system_test@${vornik_system_tag} PROPERTY ENVIRONMENT
+set_property(TEST ${version_planting} PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=version=n,b\\;winepulse.drv,winealsa.drv=d")
+set_property(TEST ${early_planting} PROPERTY ENVIRONMENT
+  "VORNIK_DLL_OVERRIDES=bcrypt,crypt32,rsaenh=n,b")

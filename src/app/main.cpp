@@ -13,9 +13,25 @@
 
 using namespace vornik;
 
+namespace {
+
+// The DLL search is narrowed in a TLS callback, which the loader runs before
+// the executable's entry point: the static runtime's constructors run there,
+// before WinMain, and one of them (the stack protector's seeding, through
+// CryptAcquireContextA) loads the crypto provider and its DLLs by name. Left
+// to WinMain, a bcrypt.dll beside the exe, which may be in Downloads, was loaded.
+void NTAPI NarrowDllSearchFirst(PVOID, DWORD reason, PVOID) {
+  if (reason == DLL_PROCESS_ATTACH) RestrictDllSearchToSystem();
+}
+
+}  // namespace
+
+// In the TLS callback list (.CRT$XLA to .CRT$XLZ, sorted by the linker and
+// kept whole), ahead of the runtime's own (.CRT$XLC).
+extern "C" __attribute__((section(".CRT$XLB"), used))
+const PIMAGE_TLS_CALLBACK vornikNarrowDllSearchFirst = NarrowDllSearchFirst;
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // Before anything loads a DLL: none from this folder, which may be Downloads.
-  RestrictDllSearchToSystem();
   SetCurrentDirectoryA(RunDirectory().c_str());
   // The start-with-Windows shortcut creates a COM object on this thread.
   OleInitialize(nullptr);

@@ -25,10 +25,10 @@ void OnMainWindowCreated() {
   // comes last, so a refused copy has already done all of the above.
   ApplySettingsAtStartup();
   PlayClip(assets::StartupClip, assets::StartupClipSize, false);
+  constexpr std::uint32_t kModifiers = ids::kHotkeyModifiers | ids::kHotkeyNoRepeat;
   ForceStopHotkeyId =
-      RegisterGlobalHotkey(MainWindow(), RelayLabel(), ids::kHotkeyModifiers, ids::kForceStopKey);
-  ExitHotkeyId =
-      RegisterGlobalHotkey(MainWindow(), RelayLabel(), ids::kHotkeyModifiers, ids::kExitKey);
+      RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, ids::kForceStopKey);
+  ExitHotkeyId = RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, ids::kExitKey);
   SetTrayIcon(MainWindow(), assets::TrayIconFile, assets::TrayIconFileSize, texts::kTrayTip);
   SingleInstanceGuard(ids::kSingleInstanceEventName, texts::kAlreadyRunning, kExclamationOk);
 }

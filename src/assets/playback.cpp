@@ -68,8 +68,7 @@ bool StopRequested(const Playback& playback) {
 // silence of its own, which some drivers get wrong for 8-bit samples.
 std::vector<unsigned char> TrailingSilence(const Playback& playback) {
   const auto* format = reinterpret_cast<const WAVEFORMATEX*>(playback.format.data());
-  const DWORD align = std::max<DWORD>(format->nBlockAlign, 1);
-  const DWORD bytes = std::max<DWORD>(format->nAvgBytesPerSec / 10 / align * align, align);
+  const std::size_t bytes = TrailingSilenceBytes(format->nAvgBytesPerSec, format->nBlockAlign);
   return std::vector<unsigned char>(bytes, format->wBitsPerSample == 8 ? 0x80 : 0);
 }
 

@@ -74,6 +74,12 @@ std::optional<WaveImage> ParseWaveImage(const unsigned char* bytes, std::size_t 
   return image;
 }
 
+std::size_t TrailingSilenceBytes(std::uint32_t byteRate, std::uint16_t blockAlign) {
+  const std::size_t align = std::max<std::size_t>(blockAlign, 1);
+  const std::size_t tenth = std::min<std::size_t>(byteRate / 10, kMaxTrailingSilenceBytes);
+  return std::max(tenth / align * align, align);
+}
+
 std::vector<unsigned char> WaveFormatRecord(const WaveImage& image) {
   std::vector<unsigned char> record(image.formatChunk,
                                     image.formatChunk + image.formatChunkSize);

@@ -35,6 +35,17 @@ struct WaveImage {
 // `length` count; nothing outside `bytes[0, length)` is ever read.
 std::optional<WaveImage> ParseWaveImage(const unsigned char* bytes, std::size_t length);
 
+// The most silence a playback queues after a clip's samples: a tenth of a
+// second up to 655,360 bytes a second (96 kHz, 24-bit stereo plays 576,000).
+// A byte rate from the file is not trusted for an allocation: 0xFFFFFFFF
+// would ask for 429 MB.
+inline constexpr std::size_t kMaxTrailingSilenceBytes = 65536;
+
+// Bytes of silence after a clip of this format: about a tenth of a second,
+// in whole blocks, at least one block, at most kMaxTrailingSilenceBytes
+// (whole blocks still, as a block holds at most 65,535 bytes).
+std::size_t TrailingSilenceBytes(std::uint32_t byteRate, std::uint16_t blockAlign);
+
 // The format chunk as a complete WAVEFORMATEX record for the output device: at
 // least 18 bytes, its extra-size field never claiming more than the chunk holds.
 std::vector<unsigned char> WaveFormatRecord(const WaveImage& image);

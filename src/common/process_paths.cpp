@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/module_path.h"
+#include "common/system_lead_bytes.h"
 
 namespace vornik {
 
@@ -11,7 +12,7 @@ namespace {
 ModulePath RunningModulePath() {
   char buffer[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, buffer, sizeof buffer);
-  return SplitModulePath(buffer);
+  return SplitModulePath(buffer, SystemLeadBytes());
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ std::string ForceStopAction() {
   DWORD processId = 0;  // stays 0 when there is no window
   GetWindowThreadProcessId(window, &processId);
   // By id, not by name: a namesake of the foreground program must survive.
-  const Termination termination = TerminateNamedProcess(processId);
+  // The window goes along: the id counts only while the window is still its.
+  const Termination termination = TerminateNamedProcess(window, processId);
 
   ForceStopReport report{};
   if (termination.result == 1) {

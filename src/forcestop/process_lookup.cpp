@@ -6,6 +6,7 @@
 
 #include "common/module_path.h"
 #include "common/owners.h"
+#include "common/system_lead_bytes.h"
 
 namespace vornik {
 
@@ -23,7 +24,14 @@ std::string ExeNameOfOpenProcess(HANDLE process, ImagePathQuery queryImagePath) 
   char path[1024] = {};
   DWORD size = sizeof path;
   if (!queryImagePath(process, 0, path, &size)) return {};
-  return SplitModulePath(std::string_view(path, strnlen(path, sizeof path))).fileName;
+  const std::string_view fullPath(path, strnlen(path, sizeof path));
+  return SplitModulePath(fullPath, SystemLeadBytes()).fileName;
+}
+
+bool OwnsWindow(std::uint32_t processId, HWND window) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  return owner == processId;
 }
 
 }  // namespace
@@ -45,28 +53,43 @@ std::string ExeNameOfProcess(std::uint32_t processId) {
   return {};
 }
 
-std::int32_t TerminateProcessById(std::uint32_t processId) {
-  if (processId == 0) return 0;
-  UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
-  if (!process) return 0;
-  // Does not return when the process is this one.
-  return TerminateProcess(process.get(), 0);
+namespace {
+
+// A process that we may not query: named from the process list, and opened
+// again for termination alone. Holding that handle, it is confirmed to be the
+// window's still, as it may have ended since and passed its id on; the first
+// check keeps the failure from naming another program.
+Termination TerminateListedProcess(HWND window, std::uint32_t processId,
+                                   const ProcessCalls& calls) {
+  if (!OwnsWindow(processId, window)) return {{}, 0};
+  std::string name = ExeNameOfProcess(processId);
+  if (name.empty()) return {{}, 0};
+  UniqueHandle process(calls.openProcess(PROCESS_TERMINATE, FALSE, processId));
+  if (!process) return {std::move(name), 0};
+  if (!OwnsWindow(processId, window)) return {{}, 0};
+  return {std::move(name), TerminateProcess(process.get(), 0)};
 }
 
-Termination TerminateNamedProcess(std::uint32_t processId, ImagePathQuery queryImagePath) {
-  UniqueHandle process(processId != 0 ? OpenProcess(kForceStopAccess, FALSE, processId) : nullptr);
-  if (process && HasEnded(process.get())) return {{}, 0};
+}  // namespace
 
-  std::string name = process ? ExeNameOfOpenProcess(process.get(), queryImagePath) : "";
+Termination TerminateNamedProcess(HWND window, std::uint32_t processId, const ProcessCalls& calls) {
+  if (processId == 0) return {ExeNameOfProcess(0), 0};
+  UniqueHandle process(calls.openProcess(kForceStopAccess, FALSE, processId));
+  if (!process) {
+    // Refused: it exists, with rights we lack. Anything else: it has ended,
+    // and the process list may already show another under its id.
+    if (GetLastError() != ERROR_ACCESS_DENIED) return {{}, 0};
+    return TerminateListedProcess(window, processId, calls);
+  }
+  if (HasEnded(process.get()) || !OwnsWindow(processId, window)) return {{}, 0};
+
+  std::string name = ExeNameOfOpenProcess(process.get(), calls.queryImagePath);
   // The process list is the slow road: every snapshot reads every process.
+  // Held open, the process keeps its id, so the list names this one.
   if (name.empty()) name = ExeNameOfProcess(processId);
-  // Not listed: it has ended, and its id may already be another's.
   if (name.empty()) return {{}, 0};
-
-  // Neither call returns when the process is this one.
-  const std::int32_t result =
-      process ? TerminateProcess(process.get(), 0) : TerminateProcessById(processId);
-  return {std::move(name), result};
+  // Does not return when the process is this one.
+  return {std::move(name), TerminateProcess(process.get(), 0)};
 }
 
 }  // namespace vornik

@@ -13,27 +13,31 @@ namespace vornik {
 // id, from a fresh process snapshot; empty when the id is not listed.
 std::string ExeNameOfProcess(std::uint32_t processId);
 
-// Terminates the process with exit code 0. Returns what TerminateProcess
-// returned (1 on success), or 0 when the process could not be opened. Id 0
-// stands for no process and is never terminated.
-std::int32_t TerminateProcessById(std::uint32_t processId);
-
-// How the full path of an open process's executable is read:
-// QueryFullProcessImageNameA, or a stand-in in the tests.
+// How the force stop opens a process and reads the full path of its
+// executable: OpenProcess and QueryFullProcessImageNameA, or stand-ins in the
+// tests.
+using ProcessOpener = HANDLE(WINAPI*)(DWORD access, BOOL inherit, DWORD processId);
 using ImagePathQuery = BOOL(WINAPI*)(HANDLE process, DWORD flags, LPSTR path, PDWORD size);
+
+struct ProcessCalls {
+  ProcessOpener openProcess = OpenProcess;
+  ImagePathQuery queryImagePath = QueryFullProcessImageNameA;
+};
 
 struct Termination {
   std::string name;     // executable file name; empty when none was found
   std::int32_t result;  // what TerminateProcess returned; 0 when nothing was terminated
 };
 
-// Names and terminates the process with this id (exit code 0). The process is
-// opened once, and that one handle gives both its executable's name and the
-// termination, so no other process can take over the id in between. The
-// process list is read only for a process that cannot be opened or queried.
-// A process that has ended, or that is not listed, gives the empty name and
-// is not terminated. Id 0 is never terminated.
-Termination TerminateNamedProcess(std::uint32_t processId,
-                                  ImagePathQuery queryImagePath = QueryFullProcessImageNameA);
+// Names and terminates (exit code 0) the process with this id, which owned
+// `window`. Process ids are reused, so the process is terminated only through
+// a handle that was opened while `window` still belonged to that id: held
+// open, the id cannot pass to another process. The name comes from the same
+// handle; the process list is read only for a process that exists but cannot
+// be opened (not for one that has ended) or whose image cannot be queried.
+// A process that has ended, or a window that is no longer its, gives the
+// empty name and nothing is terminated. Id 0 is never terminated.
+Termination TerminateNamedProcess(HWND window, std::uint32_t processId,
+                                  const ProcessCalls& calls = {});
 
 }  // namespace vornik

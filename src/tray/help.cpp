@@ -8,6 +8,7 @@
 
 #include "common/message_box.h"
 #include "common/process_paths.h"
+#include "common/system_lead_bytes.h"
 #include "common/system_library.h"
 #include "common/texts.h"
 #include "tray/help_text.h"
@@ -65,7 +66,8 @@ std::string QueryString(const VersionFunctions& version, const std::vector<char>
   const char* blockEnd = block.data() + block.size();
   if (text < block.data() || text >= blockEnd) return {};
   const std::size_t bytes = strnlen(text, static_cast<std::size_t>(blockEnd - text));
-  return CutGbkText(std::string_view(text, bytes), kMaxVersionStringBytes);
+  return std::string(CutWholeCharacters(std::string_view(text, bytes), kMaxVersionStringBytes,
+                                        SystemLeadBytes()));
 }
 
 }  // namespace

@@ -2,12 +2,6 @@
 
 namespace vornik {
 
-namespace {
-
-bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-
-}  // namespace
-
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> texts) {
   std::size_t total = format.size();
   for (std::string_view text : texts) total += text.size();
@@ -29,17 +23,6 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
     }
   }
   return out;
-}
-
-std::string CutGbkText(std::string_view text, std::size_t maxBytes) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const std::size_t width =
-        IsGbkLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
-    if (end + width > maxBytes) break;
-    end += width;
-  }
-  return std::string(text.substr(0, end));
 }
 
 std::string VersionTableKey(std::uint16_t language, std::uint16_t codePage) {

@@ -18,10 +18,6 @@ inline constexpr std::size_t kMaxVersionStringBytes = 255;
 // nothing is ever cut.
 std::string FormatText(std::string_view format, std::initializer_list<std::string_view> texts);
 
-// At most `maxBytes` bytes of a GBK text, cut before a double-byte character
-// that would not fit whole.
-std::string CutGbkText(std::string_view text, std::size_t maxBytes);
-
 // The string-table key of a version resource: language and code page, each as
 // four lower-case hexadecimal digits ("080404b0").
 std::string VersionTableKey(std::uint16_t language, std::uint16_t codePage);

@@ -13,6 +13,7 @@
 #include "common/module_path.h"
 #include "common/owners.h"
 #include "common/process_paths.h"
+#include "common/system_lead_bytes.h"
 #include "common/texts.h"
 #include "tray/setting_values.h"
 #include "tray/settings.h"
@@ -102,7 +103,7 @@ int RemoveStartupEntry(const char* name) {
 
 void NotifyShellOfChange(long event, const char* path) {
   SHChangeNotify(event | SHCNE_INTERRUPT, SHCNF_PATHA | SHCNF_FLUSH, path, nullptr);
-  const std::string folder = SplitModulePath(path).directory;
+  const std::string folder = SplitModulePath(path, SystemLeadBytes()).directory;
   SHChangeNotify(SHCNE_UPDATEDIR | SHCNE_INTERRUPT, SHCNF_PATHA | SHCNF_FLUSH, folder.c_str(),
                  nullptr);
 }

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+
+#include "common/lead_bytes.h"
 
 namespace vornik {
 
@@ -29,11 +32,16 @@ constexpr int TrayEventKindOf(std::uintptr_t lParam) {
 inline constexpr std::size_t kTipFieldSize = 64;
 inline constexpr std::size_t kTipLimit = 62;
 
-// Writes exactly kTipFieldSize bytes to `field`.
-inline void CopyTrayTip(char* field, const char* tip) {
+// Writes exactly kTipFieldSize bytes to `field`; a double-byte character that
+// would not fit whole is left out.
+inline void CopyTrayTip(char* field, const char* tip, const LeadBytes& leadBytes) {
   for (std::size_t i = 0; i < kTipFieldSize; ++i) field[i] = 0;
   if (tip == nullptr) return;
-  for (std::size_t i = 0; i < kTipLimit && tip[i] != 0; ++i) field[i] = tip[i];
+  std::size_t length = 0;
+  while (length < kTipLimit + 1 && tip[length] != 0) ++length;  // enough to see whether the last one fits
+  const std::string_view kept =
+      CutWholeCharacters(std::string_view(tip, length), kTipLimit, leadBytes);
+  for (std::size_t i = 0; i < kept.size(); ++i) field[i] = kept[i];
 }
 
 }  // namespace vornik

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "common/ids.h"
+#include "common/system_lead_bytes.h"
 #include "tray/ico_file.h"
 #include "tray/tray_event.h"
 
@@ -38,7 +39,7 @@ NOTIFYICONDATAA TrayRecord(HWND window, HICON icon, const char* tip) {
     data.uCallbackMessage = ids::kTrayCallbackMessage;
     data.hIcon = icon;
   }
-  CopyTrayTip(data.szTip, tip);
+  CopyTrayTip(data.szTip, tip, SystemLeadBytes());
   return data;
 }
 

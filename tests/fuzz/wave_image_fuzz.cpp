@@ -27,5 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   fuzz::Check(record.size() == 18 + extra, "the extra-size field counts the extra bytes");
   fuzz::Check(extra == 0 || 18 + extra <= image->formatChunkSize,
               "the extra bytes come from the chunk");
+
+  // What a playback of it queues after the samples: bounded whatever the
+  // byte rate claims, and whole blocks.
+  const std::size_t silence =
+      vornik::TrailingSilenceBytes(image->format.byteRate, image->format.blockAlign);
+  const std::size_t align = image->format.blockAlign == 0 ? 1 : image->format.blockAlign;
+  fuzz::Check(silence >= align, "the silence holds at least one block");
+  fuzz::Check(silence <= vornik::kMaxTrailingSilenceBytes, "the silence is bounded");
+  fuzz::Check(silence % align == 0, "the silence is whole blocks");
   return 0;
 }

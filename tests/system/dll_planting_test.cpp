@@ -98,6 +98,37 @@ TEST_CASE("a winmm.dll planted beside the exe is never loaded; the start-up clip
   CHECK(Describe(Marks(folder)) == "0 mark(s)");
 }
 
+// The DLLs a process of Vornik loads by name before its WinMain: the static
+// runtime's constructors run first, and the stack protector's seeds itself
+// through CryptAcquireContextA, which loads the crypto provider, rsaenh.dll,
+// and with it bcrypt.dll and crypt32.dll (the list from WINEDEBUG=+loaddll).
+// None of the three is a known DLL on Windows. The search is narrowed before
+// the constructors run, so none of them comes from beside the exe. (Wine's
+// user32 also loads imm32.dll by name while the process starts, before any of
+// the program's code runs; on Windows imm32 is a known DLL.)
+TEST_CASE("DLLs loaded before WinMain are never taken from beside the exe") {
+  RequirePlantedDllsPreferred("bcrypt,crypt32,rsaenh=n,b");
+  const auto plantedFolder = [] {
+    const std::string folder = UnmarkedCaseFolder();
+    for (const char* name : {"bcrypt.dll", "crypt32.dll", "rsaenh.dll"}) PlantDll(folder, name);
+    return folder;
+  };
+
+  // The plants work: the test's target program has the same stack protector
+  // and does not narrow the search.
+  const std::string targetFolder = plantedFolder();
+  Target target = Target::Launch(targetFolder, "target.exe");
+  REQUIRE(target.WaitWindow() != nullptr);
+  target.process().Kill();
+  CHECK(Describe(Marks(targetFolder)) == "2 mark(s) bcrypt.dll.loaded crypt32.dll.loaded");
+
+  const std::string folder = plantedFolder();
+  Vornik vornik = Vornik::Launch(folder);
+  REQUIRE(vornik.WaitReady());
+  Quit(vornik);
+  CHECK(Describe(Marks(folder)) == "0 mark(s)");
+}
+
 // Run without Wine's audio drivers (see the end).
 TEST_CASE("a version.dll planted beside the exe is never loaded by it; the help shows the version") {
   RequirePlantedDllsPreferred("version=n,b");

@@ -3,32 +3,68 @@
 #include "app/menu_items.h"
 #include "app/pause_clock.h"
 #include "common/message_style.h"
+#include "common/lead_bytes.h"
 #include "common/module_path.h"
 
 using namespace vornik;
 
-TEST_CASE("the module path splits at its last backslash, never inside a GBK character") {
-  struct Case {
-    const char* path;
+TEST_CASE("the module path splits at its last backslash, never inside a double-byte character") {
+  // Code page 1252 has no lead bytes: every backslash is a separator.
+  const unsigned char kNoRanges[12] = {};
+  const LeadBytes cp936 = LeadBytes::FromRanges(kGbkLeadByteRanges, sizeof kGbkLeadByteRanges);
+  const LeadBytes cp1252 = LeadBytes::FromRanges(kNoRanges, sizeof kNoRanges);
+  struct Split {
     const char* directory;
     const char* fileName;
   };
+  struct Case {
+    const char* path;
+    Split in936;
+    Split in1252;
+  };
   const Case cases[] = {
-      {"C:\\tools\\Vornik.exe", "C:\\tools", "Vornik.exe"},
-      {"C:\\Vornik.exe", "C:", "Vornik.exe"},
-      {"Vornik.exe", "", "Vornik.exe"},
-      {"C:\\dir\\", "C:\\dir", ""},
+      {"C:\\tools\\Vornik.exe", {"C:\\tools", "Vornik.exe"}, {"C:\\tools", "Vornik.exe"}},
+      {"C:\\Vornik.exe", {"C:", "Vornik.exe"}, {"C:", "Vornik.exe"}},
+      {"Vornik.exe", {"", "Vornik.exe"}, {"", "Vornik.exe"}},
+      {"C:\\dir\\", {"C:\\dir", ""}, {"C:\\dir", ""}},
       // "表" is B1 ED, "\x95\x5C" is a GBK character whose trail byte is 0x5C.
-      {"C:\\\xB1\xED\\a\x95\x5C.exe", "C:\\\xB1\xED", "a\x95\x5C.exe"},
-      {"C:\\a\\\x95\x5C", "C:\\a", "\x95\x5C"},
+      {"C:\\\xB1\xED\\a\x95\x5C.exe", {"C:\\\xB1\xED", "a\x95\x5C.exe"},
+       {"C:\\\xB1\xED\\a\x95", ".exe"}},
+      {"C:\\a\\\x95\x5C", {"C:\\a", "\x95\x5C"}, {"C:\\a\\\x95", ""}},
       // A lone lead byte at the end is left as it is.
-      {"C:\\a\\b\x95", "C:\\a", "b\x95"},
+      {"C:\\a\\b\x95", {"C:\\a", "b\x95"}, {"C:\\a", "b\x95"}},
+      // "D:\Outils\Sécurité\Vornik.exe" and "C:\Café\Vornik.exe" in 1252: é
+      // is E9, which GBK takes for a lead byte.
+      {"D:\\Outils\\S\xE9" "curit\xE9\\Vornik.exe", {"D:\\Outils", "S\xE9" "curit\xE9\\Vornik.exe"},
+       {"D:\\Outils\\S\xE9" "curit\xE9", "Vornik.exe"}},
+      {"C:\\Caf\xE9\\Vornik.exe", {"C:", "Caf\xE9\\Vornik.exe"}, {"C:\\Caf\xE9", "Vornik.exe"}},
   };
   for (const Case& c : cases) {
     CAPTURE(c.path);
-    ModulePath split = SplitModulePath(c.path);
-    CHECK(split.directory == c.directory);
-    CHECK(split.fileName == c.fileName);
+    const ModulePath in936 = SplitModulePath(c.path, cp936);
+    CHECK(in936.directory == c.in936.directory);
+    CHECK(in936.fileName == c.in936.fileName);
+    const ModulePath in1252 = SplitModulePath(c.path, cp1252);
+    CHECK(in1252.directory == c.in1252.directory);
+    CHECK(in1252.fileName == c.in1252.fileName);
+    // Without a table it is GBK's cut, which the tests' own paths need.
+    CHECK(SplitModulePath(c.path).directory == c.in936.directory);
+  }
+}
+
+TEST_CASE("lead bytes come from the code page's ranges") {
+  // A zero pair ends the list: what follows it is not read. Code page 932
+  // has two ranges.
+  const unsigned char gbkRanges[12] = {0x81, 0xFE, 0, 0, 0x20, 0x30};
+  const unsigned char sjisRanges[12] = {0x81, 0x9F, 0xE0, 0xFC};
+  const LeadBytes gbk = LeadBytes::FromRanges(gbkRanges, sizeof gbkRanges);
+  const LeadBytes sjis = LeadBytes::FromRanges(sjisRanges, sizeof sjisRanges);
+  for (unsigned c = 0; c < 256; ++c) {
+    CAPTURE(c);
+    const auto byte = static_cast<unsigned char>(c);
+    CHECK(gbk.IsLead(byte) == (c >= 0x81 && c <= 0xFE));
+    CHECK(sjis.IsLead(byte) == ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)));
+    CHECK_FALSE(LeadBytes().IsLead(byte));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/lead_bytes.h"
 #include "tray/help_text.h"
 #include "tray/setting_values.h"
 
@@ -56,7 +57,7 @@ TEST_CASE("FormatText puts each text in place of the next %s and never cuts") {
   }
 }
 
-TEST_CASE("version strings are cut at 255 bytes, never inside a GBK character") {
+TEST_CASE("version strings are cut at 255 bytes, never inside a double-byte character") {
   const std::string ascii254(254, '7');
   const std::string ascii255(255, '7');
   const std::string han = "\xB0\xE6";  // "版"
@@ -85,9 +86,12 @@ TEST_CASE("version strings are cut at 255 bytes, never inside a GBK character") 
   };
   for (const Case& c : cases) {
     CAPTURE(c.text.size());
-    const std::string cut = CutGbkText(c.text, kMaxVersionStringBytes);
+    const std::string cut(CutWholeCharacters(c.text, kMaxVersionStringBytes, GbkLeadBytes()));
     CHECK(cut == c.expected);
     CHECK(cut.size() <= 255);
+    // In a single-byte code page every byte is a character: 255 of them stay.
+    CHECK(CutWholeCharacters(c.text, kMaxVersionStringBytes, LeadBytes()) ==
+          c.text.substr(0, kMaxVersionStringBytes));
   }
 }
 

@@ -234,6 +234,33 @@ TEST_CASE("the format record for the device always carries a truthful extra size
   }
 }
 
+TEST_CASE("the silence after a clip is a tenth of a second of whole blocks, bounded") {
+  struct Case {
+    const char* what;
+    std::uint32_t byteRate;
+    std::uint16_t blockAlign;
+    std::size_t bytes;
+  };
+  const Case cases[] = {
+      {"start-up clip: 8-bit mono at 11,025 Hz", 11025, 1, 1102},
+      {"success clip: 16-bit stereo at 48,000 Hz", 192000, 4, 19200},
+      {"exit clip: 16-bit stereo at 44,100 Hz", 176400, 4, 17640},
+      {"a tenth that is not whole blocks is rounded down", 1003, 4, 100},
+      {"no block size counts as one byte", 500, 0, 50},
+      {"too slow for one block: one block", 5, 6, 6},
+      {"no byte rate: one block", 0, 4, 4},
+      {"the largest byte rate a file can claim", 0xFFFFFFFF, 4, 65536},
+      {"a fast format at the bound", 655360, 4, 65536},
+      {"just below the bound", 655350, 2, 65534},
+      {"the bound in whole blocks of an odd size", 0xFFFFFFFF, 6, 65532},
+      {"the largest block", 0xFFFFFFFF, 0xFFFF, 65535},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.what);
+    CHECK(TrailingSilenceBytes(c.byteRate, c.blockAlign) == c.bytes);
+  }
+}
+
 TEST_CASE("the committed clips match their table byte for byte") {
   struct Clip {
     const char* name;

@@ -14,6 +14,7 @@
 #include "forcestop/foreground.h"
 #include "forcestop/last_result.h"
 #include "forcestop/process_lookup.h"
+#include "target_protocol.h"
 
 using namespace vornik;
 
@@ -95,20 +96,6 @@ TEST_CASE("ExeNameOfProcess gives the bare executable name, empty once the proce
   CHECK(ExeNameOfProcess(id).empty());
 }
 
-TEST_CASE("TerminateProcessById ends exactly that process with code 0; id 0 is never terminated") {
-  const std::string folder = test::NewCaseFolder();
-  test::Target victim = test::Target::Launch(folder, "same.exe");
-  test::Target namesake = test::Target::Launch(test::NewCaseFolder(), "same.exe");
-  REQUIRE(victim.WaitWindow() != nullptr);
-  REQUIRE(namesake.WaitWindow() != nullptr);
-
-  CHECK(TerminateProcessById(0) == 0);
-  CHECK(TerminateProcessById(victim.process().Id()) == 1);
-  REQUIRE(victim.process().WaitExit());
-  CHECK(victim.process().ExitCode() == 0);
-  CHECK(namesake.process().Running());
-}
-
 namespace {
 
 BOOL WINAPI FailingImagePathQuery(HANDLE, DWORD, LPSTR, PDWORD) { return FALSE; }
@@ -121,6 +108,56 @@ BOOL WINAPI GbkImagePathQuery(HANDLE, DWORD, LPSTR path, PDWORD size) {
   *size = sizeof gbkPath - 1;
   return TRUE;
 }
+
+// A stand-in for OpenProcess that plays out, call by call, what may happen to
+// the process between the reading of its window and the open.
+enum class Open {
+  kPass,      // the process is there: it is opened
+  kEnded,     // it has ended: the open fails as for an id nobody has
+  kDenied,    // it has rights we lack
+  kPassedOn,  // it ends (its window with it) and its id is the successor's
+};
+std::vector<Open> opens;  // one per call, in order; kPass once they run out
+HWND passedOnWindow = nullptr;
+DWORD successorId = 0;
+std::vector<DWORD> accessesAsked;
+
+HANDLE WINAPI ScriptedOpenProcess(DWORD access, BOOL inherit, DWORD processId) {
+  accessesAsked.push_back(access);
+  const Open next = opens.empty() ? Open::kPass : opens.front();
+  if (!opens.empty()) opens.erase(opens.begin());
+  switch (next) {
+    case Open::kEnded:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    case Open::kDenied:
+      SetLastError(ERROR_ACCESS_DENIED);
+      return nullptr;
+    case Open::kPassedOn:
+      // Synchronous: the window is gone when the send returns.
+      SendMessageA(passedOnWindow, WM_CLOSE, 0, 0);
+      return OpenProcess(access, inherit, successorId);
+    case Open::kPass:
+      break;
+  }
+  return OpenProcess(access, inherit, processId);
+}
+
+ProcessCalls Scripted(std::vector<Open> script) {
+  opens = std::move(script);
+  accessesAsked.clear();
+  ProcessCalls calls;
+  calls.openProcess = ScriptedOpenProcess;
+  return calls;
+}
+
+// A target and a namesake in folders of their own, both with their windows up.
+struct TwoTargets {
+  test::Target target = test::Target::Launch(test::NewCaseFolder(), "目标程序.exe");
+  test::Target namesake = test::Target::Launch(test::NewCaseFolder(), "目标程序.exe");
+  HWND targetWindow = target.WaitWindow();
+  HWND namesakeWindow = namesake.WaitWindow();
+};
 
 }  // namespace
 
@@ -137,33 +174,108 @@ TEST_CASE("TerminateNamedProcess names the process from its own image path and e
   };
   for (const Case& c : cases) {
     CAPTURE(c.what);
-    const std::string exeName = "目标程序.exe";
-    test::Target target = test::Target::Launch(test::NewCaseFolder(), exeName);
-    test::Target namesake = test::Target::Launch(test::NewCaseFolder(), exeName);
-    REQUIRE(target.WaitWindow() != nullptr);
-    REQUIRE(namesake.WaitWindow() != nullptr);
+    TwoTargets two;
+    REQUIRE(two.targetWindow != nullptr);
+    REQUIRE(two.namesakeWindow != nullptr);
 
-    const Termination termination = TerminateNamedProcess(target.process().Id(), c.query);
-    CHECK(termination.name == (c.expectedName ? c.expectedName : exeName));
+    ProcessCalls calls;
+    calls.queryImagePath = c.query;
+    const Termination termination =
+        TerminateNamedProcess(two.targetWindow, two.target.process().Id(), calls);
+    CHECK(termination.name == (c.expectedName ? c.expectedName : "目标程序.exe"));
     CHECK(termination.result == 1);
-    REQUIRE(target.process().WaitExit());
-    CHECK(target.process().ExitCode() == 0);
-    CHECK(namesake.process().Running());
+    REQUIRE(two.target.process().WaitExit());
+    CHECK(two.target.process().ExitCode() == 0);
+    CHECK(two.namesake.process().Running());
+  }
+}
+
+// Wine does not hand a freed id to a new process on demand. Its stand-ins: an
+// open that closes the target's window and opens its namesake instead, as if
+// the target had ended and its id had gone to the namesake; a window that
+// another process owns, or one destroyed; an open that fails as for an ended
+// process while the id is still listed for a live one.
+TEST_CASE("a process id that may have passed to another process is never terminated") {
+  TwoTargets two;
+  REQUIRE(two.targetWindow != nullptr);
+  REQUIRE(two.namesakeWindow != nullptr);
+  const DWORD targetId = two.target.process().Id();
+  passedOnWindow = two.targetWindow;
+  successorId = two.namesake.process().Id();
+  // A window that has been destroyed, as the window of an ended process is.
+  HWND gone = WindowOfClass("VornikTestGone");
+  DestroyWindow(gone);
+
+  struct Case {
+    const char* what;
+    HWND window;
+    std::vector<Open> opens;
+    std::size_t expectedOpens;
+  };
+  const Case cases[] = {
+      {"the window belongs to another process", two.namesakeWindow, {}, 1},
+      {"the window is gone", gone, {}, 1},
+      {"refused, and the window belongs to another process", two.namesakeWindow,
+       {Open::kDenied}, 1},
+      {"the open fails as for a process that has ended: the list is not read",
+       two.targetWindow, {Open::kEnded}, 1},
+      // Last: these close the target's window.
+      {"refused, then the id passes on before the open for termination", two.targetWindow,
+       {Open::kDenied, Open::kPassedOn}, 2},
+      {"the id passes on before the open", two.targetWindow, {Open::kPassedOn}, 1},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.what;
+    CAPTURE(what);
+    const Termination termination = TerminateNamedProcess(c.window, targetId, Scripted(c.opens));
+    CHECK(termination.name.empty());
+    CHECK(termination.result == 0);
+    CHECK(accessesAsked.size() == c.expectedOpens);
+    CHECK(two.namesake.process().Running());
+  }
+  // The target ended by its window's close, not by a termination.
+  REQUIRE(two.target.process().WaitExit());
+  CHECK(two.target.process().ExitCode() == test::kTargetOwnExitCode);
+}
+
+TEST_CASE("a process that refuses the query is named from the process list, opened again and ended") {
+  constexpr DWORD kFullAccess = PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE;
+  SUBCASE("it can be terminated: it ends, named") {
+    TwoTargets two;
+    REQUIRE(two.targetWindow != nullptr);
+    const Termination termination = TerminateNamedProcess(
+        two.targetWindow, two.target.process().Id(), Scripted({Open::kDenied}));
+    CHECK(termination.name == "目标程序.exe");
+    CHECK(termination.result == 1);
+    CHECK(accessesAsked == std::vector<DWORD>{kFullAccess, PROCESS_TERMINATE});
+    REQUIRE(two.target.process().WaitExit());
+    CHECK(two.target.process().ExitCode() == 0);
+    CHECK(two.namesake.process().Running());
+  }
+  SUBCASE("it cannot be terminated either: the failure names it") {
+    TwoTargets two;
+    REQUIRE(two.targetWindow != nullptr);
+    const Termination termination = TerminateNamedProcess(
+        two.targetWindow, two.target.process().Id(), Scripted({Open::kDenied, Open::kDenied}));
+    CHECK(termination.name == "目标程序.exe");
+    CHECK(termination.result == 0);
+    CHECK(two.target.process().Running());
   }
 }
 
 TEST_CASE("TerminateNamedProcess leaves a process that has ended, and id 0, unnamed and alone") {
   test::Target target = test::Target::Launch(test::NewCaseFolder(), "ended.exe");
-  REQUIRE(target.WaitWindow() != nullptr);
+  HWND window = target.WaitWindow();
+  REQUIRE(window != nullptr);
   const DWORD id = target.process().Id();
   // The handle we hold keeps the ended process's object and its id alive.
   target.process().Kill();
 
-  const Termination ended = TerminateNamedProcess(id);
+  const Termination ended = TerminateNamedProcess(window, id);
   CHECK(ended.name.empty());
   CHECK(ended.result == 0);
 
-  const Termination none = TerminateNamedProcess(0);
+  const Termination none = TerminateNamedProcess(nullptr, 0);
   CHECK(none.name == ExeNameOfProcess(0));
   CHECK(none.result == 0);
 }

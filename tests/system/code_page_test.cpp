@@ -1,0 +1,107 @@
+// Vornik in a folder named "Café" on a system whose ANSI code page is 1252, as
+// a French Windows has: é is the byte E9, which GBK would take for the first
+// byte of a double-byte character swallowing the backslash after it. ctest
+// runs this program in a French locale (Wine's ANSI code page is then 1252),
+// and the copies of Vornik it starts inherit it. Both builds are checked: this
+// one's 64-bit exe and the 32-bit product.
+#include <doctest.h>
+#include <windows.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <string>
+#include <vector>
+
+#include "common/ids.h"
+#include "common/owners.h"
+#include "common/texts.h"
+#include "driver.h"
+#include "settings_file.h"
+
+using namespace test;
+namespace ids = vornik::ids;
+namespace texts = vornik::texts;
+using vornik::ComPtr;
+
+namespace {
+
+struct ComScope {
+  ComScope() { CoInitialize(nullptr); }
+  ~ComScope() { CoUninitialize(); }
+};
+
+// The target path stored in a shortcut file, read back through the shell.
+std::string ShortcutTarget(const std::string& shortcut) {
+  ComScope com;
+  ComPtr<IShellLinkA> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              link.put()))) {
+    return "<no shell link>";
+  }
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.put()))) return "<no persist file>";
+  wchar_t widePath[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, shortcut.c_str(), -1, widePath, MAX_PATH);
+  if (FAILED(file->Load(widePath, STGM_READ))) return "<not loaded>";
+  char target[MAX_PATH] = {};
+  link->GetPath(target, sizeof target, nullptr, SLGP_RAWPATH);
+  return target;
+}
+
+// The product build's exe, as the presets place it (a Unix path, seen through
+// Wine's Z: drive).
+std::string ProductExePath() {
+  std::string path = "Z:" VORNIK_PRODUCT_EXE;
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return path;
+}
+
+void RequireCodePage1252() {
+  INFO("run it through ctest, which starts it in a French locale");
+  REQUIRE(GetACP() == 1252);
+}
+
+}  // namespace
+
+TEST_CASE("in a folder named Café on code page 1252 the settings and the shortcut stay beside the exe") {
+  RequireCodePage1252();
+  struct Build {
+    const char* name;
+    std::string exe;
+  };
+  const Build builds[] = {{"this build", BuiltVornikPath()}, {"32-bit product", ProductExePath()}};
+  for (const Build& build : builds) {
+    CAPTURE(build.name);
+    if (!FileExists(build.exe)) {
+      MESSAGE("skipped for the " << build.name << ": " << build.exe << " is not built");
+      continue;
+    }
+    DeleteFileA(StartupShortcut().c_str());
+    const std::string parent = NewCaseFolder();
+    const std::string folder = parent + "\\Caf\xE9";  // "Café" in code page 1252
+    REQUIRE(CreateDirectoryA(folder.c_str(), nullptr));
+    WriteFileBytes(ConfigPath(folder), ConfigBytes({{texts::kShowResultKey, "0"}}));
+    const std::string exePath = CopyFileTo(build.exe, folder, "Vornik.exe");
+
+    Vornik vornik = Vornik::Start(exePath);
+    REQUIRE(vornik.WaitReady());
+    // The switch was read off beside the exe: this flip turns it on, so the
+    // force stop shows its box, which names the target by its file name.
+    vornik.PostCommand(ids::kShowResultCommand);
+    REQUIRE(WaitUntil([&] { return ConfigValue(folder, texts::kShowResultKey) == "1"; }));
+    Target target = Target::Launch(folder, "cible.exe");
+    REQUIRE(target.WaitForeground());
+    vornik.PostHotkey(kForceStopId);
+    auto box = WaitMessageBox(vornik.process().Id());
+    REQUIRE(box.has_value());
+    CHECK(box->text == std::string(texts::kSuccessPrefix) + "cible.exe");
+    REQUIRE(CloseMessageBoxAndWait(box->window));
+    CHECK(target.process().WaitExit());
+
+    REQUIRE(CommandThenQuit(vornik, {ids::kAutoStartCommand}));
+    CHECK(ConfigValue(folder, texts::kAutoStartKey) == "1");
+    CHECK_FALSE(FileExists(ConfigPath(parent)));
+    CHECK(ShortcutTarget(StartupShortcut()) == exePath);
+    DeleteFileA(StartupShortcut().c_str());
+  }
+}
