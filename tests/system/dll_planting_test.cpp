@@ -125,7 +125,7 @@ TEST_CASE("DLLs loaded before WinMain are never taken from beside the exe") {
   const std::string folder = plantedFolder();
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
-  Quit(vornik);
+  QUIT(vornik);
   CHECK(Describe(Marks(folder)) == "0 mark(s)");
 }
 
