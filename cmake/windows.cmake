@@ -4,6 +4,11 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_compile_definitions(NOMINMAX STRICT _WIN32_WINNT=0x0601 WINVER=0x0601)
 # No MinGW runtime DLLs beside the exe: it must start on a bare Windows.
 add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+# Reproducible: the same sources give the same bytes, wherever and whenever
+# they are built. No link time in the PE header, no build folder in the code.
+add_link_options(-Wl,--no-insert-timestamp)
+add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}=build>
+                    $<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.>)
 # Exploit mitigations, asked for rather than left to the linker's defaults:
 # ASLR (high-entropy on 64 bits), DEP, and stack canaries, whose runtime
 # (libssp) is linked statically like the rest.

@@ -26,6 +26,8 @@ if vornik_wine32_available; then
 else
   echo "SKIPPED: the 32-bit product's runtime tests: this machine cannot run 32-bit programs, so Wine has no 32-bit side (see scripts/install-deps.sh)"
 fi
+# The release zip and its exe, built twice from two copies of the tree.
+tests/release/reproducible.sh || status=1
 # A short fuzzing run of the file parsers (scripts/fuzz.sh alone runs longer).
 scripts/fuzz.sh 30 || status=1
 exit $status
