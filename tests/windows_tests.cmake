@@ -82,6 +82,7 @@ vornik_system_test(tray_system_test tests/system/tray_test.cpp)
 vornik_win_test(main_window_test tests/win/main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE vornik_resources)
 vornik_win_test(force_stop_test tests/win/force_stop_test.cpp)
+vornik_win_test(layout_test tests/win/layout_test.cpp)
 # Start-up in-process, with the program's import of RegisterHotKey recorded.
 vornik_win_test(hotkey_flags_test tests/win/hotkey_flags_test.cpp tests/support/import_patch.cpp)
 vornik_win_test(tray_win_test tests/win/tray_test.cpp)
