@@ -12,6 +12,11 @@
 namespace test {
 
 std::string BuiltVornikPath() {
+  // A run from copies of the programs (scripts/soak.sh) names its own.
+  char fromEnvironment[MAX_PATH] = {};
+  if (GetEnvironmentVariableA("VORNIK_EXE_UNDER_TEST", fromEnvironment, sizeof fromEnvironment)) {
+    return fromEnvironment;
+  }
 #ifdef VORNIK_EXE_UNDER_TEST
   return PathSeenByWine(VORNIK_EXE_UNDER_TEST);
 #else

@@ -124,7 +124,7 @@ void Report(const char* when, const ProcessFigures& figures) {
 // Flat: within a little of the figure before (the allocator and Wine's own
 // caches move a little; a leak per operation moves it by the thousands).
 void CheckFlat(long long before, long long after, long long slack, const char* what) {
-  CAPTURE(what);
+  INFO("figure: " << what);
   if (before < 0 || after < 0) return;  // not measurable here
   CHECK(after <= before + slack);
 }
@@ -206,7 +206,10 @@ TEST_CASE("a long run of force stops, flips, help boxes and popups holds steady"
   Report("after", after);
   std::printf("soak took %lu s\n", static_cast<unsigned long>((GetTickCount() - started) / 1000));
 
-  CheckFlat(before.handles, after.handles, 16, "handles");
+  // Not the process list's handle count: under Wine it is the size of the
+  // process's handle table, which grows in steps of 64 with a passing peak
+  // (two clips and a box at once) and never shrinks. The table's entries
+  // are the count.
   CheckFlat(before.handleTable, after.handleTable, 16, "handle-table entries");
   CheckFlat(before.gdiObjects, after.gdiObjects, 16, "GDI objects");
   CheckFlat(before.userObjects, after.userObjects, 16, "USER objects");
