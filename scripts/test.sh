@@ -18,6 +18,6 @@ vornik_wine_up
 status=0
 ctest --preset native || status=1
 ctest --preset win64 || status=1
-# A short fuzzing run of the WAV and ICO parsers (scripts/fuzz.sh alone runs longer).
+# A short fuzzing run of the WAV and ICO parsers and the INI editor (scripts/fuzz.sh alone runs longer).
 scripts/fuzz.sh 30 || status=1
 exit $status

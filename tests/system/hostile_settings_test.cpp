@@ -143,11 +143,8 @@ TEST_CASE("hostile config.ini files: start-up values, no rewrite, a flip writes 
          return UniqueHandle();
        },
        false, false,
-       // Wine run as root writes through the attribute (a normal user's write
-       // is refused, as the settings tests show with a handle that denies it).
-       [](const std::string& before) -> std::optional<std::string> {
-         return WithValue(before, kShow, "1");
-       }},
+       // Not written, though Wine run as root could replace it.
+       [](const std::string& before) -> std::optional<std::string> { return before; }},
       {"a folder named config.ini",
        [](const std::string& c) {
          CreateDirectoryA(c.c_str(), nullptr);
