@@ -42,6 +42,8 @@ vornik_win_test(main_window_test tests/win/main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE vornik_resources)
 vornik_win_test(force_stop_test tests/win/force_stop_test.cpp)
 vornik_win_test(tray_win_test tests/win/tray_test.cpp)
+# The model of the platform's profile reader against the real one.
+vornik_win_test(ini_reader_win_test tests/win/ini_reader_test.cpp)
 
 # Reads the resources of this build's Vornik.exe and of the 32-bit product.
 vornik_system_test(resources_system_test tests/system/resources_test.cpp)

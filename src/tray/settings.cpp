@@ -41,18 +41,6 @@ void ForgetProfile(const std::string& path) {
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
 }
 
-// How this system's ANSI code page cuts and folds text.
-IniTextRules AnsiTextRules() {
-  IniTextRules rules;
-  for (int b = 0; b < 256; ++b) {
-    char c = static_cast<char>(b);
-    rules.leadByte[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
-    if (!rules.leadByte[b]) CharLowerBuffA(&c, 1);
-    rules.lower[b] = static_cast<unsigned char>(c);
-  }
-  return rules;
-}
-
 std::string Utf8FromAnsi(const char* text) {
   const int wideLength = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
   if (wideLength <= 0) return std::string();
@@ -215,6 +203,17 @@ bool PrepareNewFile(HANDLE current, IniEncoding encoding, const char* key, const
 }
 
 }  // namespace
+
+IniTextRules AnsiTextRules() {
+  IniTextRules rules;
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    rules.leadByte[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
+    if (!rules.leadByte[b]) CharLowerBuffA(&c, 1);
+    rules.lower[b] = static_cast<unsigned char>(c);
+  }
+  return rules;
+}
 
 std::string SettingsPath() { return RunDirectory() + "\\" + texts::kSettingsFileName; }
 
