@@ -5,6 +5,8 @@
 #include <doctest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "common/ids.h"
 #include "common/texts.h"
@@ -220,4 +222,69 @@ TEST_CASE("hostile config.ini files: start-up values, no rewrite, a flip writes 
     // Once the lock is gone the user's bytes are still all there.
     if (locked) CHECK(bytesNow() == before);
   }
+}
+
+namespace {
+
+// The product build's 32-bit exe, as the presets place it (a Unix path, seen
+// through Wine's Z: drive).
+std::string ProductExePath() {
+  std::string path = "Z:" VORNIK_PRODUCT_EXE;
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return path;
+}
+
+// This build's exe, and the 32-bit product where it has been built.
+std::vector<std::pair<std::string, std::string>> BuiltExes() {
+  std::vector<std::pair<std::string, std::string>> exes = {{"this build", BuiltVornikPath()}};
+  if (FileExists(ProductExePath())) {
+    exes.push_back({"32-bit product", ProductExePath()});
+  } else {
+    MESSAGE("SKIPPED for the 32-bit product: " << ProductExePath() << " is not built");
+  }
+  return exes;
+}
+
+}  // namespace
+
+TEST_CASE("a flip on a 64 MiB config.ini of blank lines: the program runs on, only our lines are added") {
+  std::string original(64 << 20, '\n');
+  for (std::size_t i = 0; i < original.size(); i += 2) original[i] = '\r';
+  const std::string added = kSection + kShow + "=0\r\n";
+  for (const auto& [name, exe] : BuiltExes()) {
+    CAPTURE(name);
+    const std::string folder = NewCaseFolder();
+    const std::string config = ConfigPath(folder);
+    WriteFileBytes(config, original);
+    Vornik vornik = Vornik::Start(CopyFileTo(exe, folder, "Vornik.exe"));
+    REQUIRE(vornik.WaitReady());
+    FlipShowResult(vornik);  // on: writes "0"
+    CHECK(vornik.process().Running());
+    const std::string after = ReadFileBytes(config);
+    CHECK(after.size() == original.size() + added.size());
+    CHECK((after == original + added));  // (not printed: 64 MiB)
+    CHECK_FALSE(FileExists(config + ".tmp"));
+    REQUIRE(CommandThenQuit(vornik, {}));
+    CHECK(ConfigValue(folder, kShow.c_str()) == "0");
+    DeleteFileA(config.c_str());
+  }
+}
+
+TEST_CASE("the new file cannot be made beside config.ini: nothing is written, the switch flips for the run") {
+  const std::string folder = NewCaseFolder();
+  const std::string config = ConfigPath(folder);
+  const std::string original = kSection + kShow + "=1\r\n";
+  WriteFileBytes(config, original);
+  // A folder where the new content would go.
+  REQUIRE(CreateDirectoryA((config + ".tmp").c_str(), nullptr));
+  Vornik vornik = Vornik::Launch(folder);
+  REQUIRE(vornik.WaitReady());
+  FlipShowResult(vornik);  // on -> off, not written
+  CHECK(ReadFileBytes(config) == original);
+  CHECK(ForceStopShowsBox(vornik) == false);
+  RemoveDirectoryA((config + ".tmp").c_str());
+  FlipShowResult(vornik);  // off -> on: written
+  CHECK(ConfigValue(folder, kShow.c_str()) == "1");
+  CHECK_FALSE(FileExists(config + ".tmp"));
+  REQUIRE(CommandThenQuit(vornik, {}));
 }
