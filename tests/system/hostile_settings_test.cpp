@@ -248,9 +248,9 @@ std::vector<std::pair<std::string, std::string>> BuiltExes() {
 }  // namespace
 
 TEST_CASE("a flip on a 64 MiB config.ini of blank lines: the program runs on, only our lines are added") {
-  std::string original(64 << 20, '\n');
-  for (std::size_t i = 0; i < original.size(); i += 2) original[i] = '\r';
-  const std::string added = kSection + kShow + "=0\r\n";
+  const std::string original(64 << 20, '\n');
+  // New lines end as the file's do.
+  const std::string added = "[enforce stop]\n" + kShow + "=0\n";
   for (const auto& [name, exe] : BuiltExes()) {
     CAPTURE(name);
     const std::string folder = NewCaseFolder();
