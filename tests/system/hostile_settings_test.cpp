@@ -288,3 +288,54 @@ TEST_CASE("the new file cannot be made beside config.ini: nothing is written, th
   CHECK_FALSE(FileExists(config + ".tmp"));
   REQUIRE(CommandThenQuit(vornik, {}));
 }
+
+TEST_CASE("a full disk: the flip's write fails, config.ini stays whole, no new file is left") {
+  std::string disk = "Z:" VORNIK_FULL_DISK;
+  for (char& c : disk) c = c == '/' ? '\\' : c;
+  ULARGE_INTEGER total = {};
+  if (!GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr) ||
+      total.QuadPart > (4u << 20)) {
+    MESSAGE("SKIPPED: no small file system at " << disk
+                                                << " (mounting a tmpfs needs the right to mount)");
+    return;
+  }
+  const std::string folder = disk + "\\case";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string config = ConfigPath(folder);
+  const std::string filler = disk + "\\filler";
+  DeleteFileA(filler.c_str());
+  DeleteFileA(config.c_str());
+  // The key goes in the middle, and the file fills its last block to the
+  // byte: a write in place that grows it runs out of room at the end.
+  std::string original = kSection + "z=0\r\n[other]\r\n";
+  while (original.size() < 40000) original += "a=1\r\n";
+  original += "; " + std::string(4096 - (original.size() + 4) % 4096, 'x') + "\r\n";
+  REQUIRE(original.size() % 4096 == 0);
+  WriteFileBytes(config, original);
+
+  Vornik vornik = Vornik::Start(CopyFileTo(BuiltVornikPath(), folder, "Vornik.exe"));
+  REQUIRE(vornik.WaitReady());
+  {
+    // Every block taken.
+    UniqueHandle fill(CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                  nullptr));
+    REQUIRE(fill);
+    const std::string block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(fill.get(), block.data(), 4096, &written, nullptr) && written == 4096) {
+    }
+  }
+  FlipShowResult(vornik);  // on -> off; no room to write
+  CHECK(vornik.process().Running());
+  CHECK(ReadFileBytes(config) == original);
+  CHECK_FALSE(FileExists(config + ".tmp"));
+  CHECK(ForceStopShowsBox(vornik) == false);  // off for the run
+
+  DeleteFileA(filler.c_str());
+  FlipShowResult(vornik);  // off -> on, with room again
+  CHECK(ConfigValue(folder, kShow.c_str()) == "1");
+  REQUIRE(CommandThenQuit(vornik, {}));
+  DeleteFileA(config.c_str());
+  DeleteFileA((folder + "\\Vornik.exe").c_str());
+  RemoveDirectoryA(folder.c_str());
+}
