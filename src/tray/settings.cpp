@@ -185,18 +185,32 @@ bool WriteEdited(HANDLE current, const IniEdit& edit, TemporaryFile& temporary) 
   return temporary.Close();
 }
 
-// The new file in the temporary one, checked with the platform's reader: it
-// must read the new value from it.
+// Whether the platform's reader knows the UTF-8 mark (Wine's does; Windows'
+// reads the file as ANSI text, the mark glued to the first line), asked of a
+// file of a few bytes at `probe`.
+bool ReaderKnowsUtf8Mark(const std::string& probe) {
+  TemporaryFile file(probe);
+  if (!file || !WriteAll(file.get(), "\xEF\xBB\xBF[a]\r\nb=1\r\n") || !file.Close()) {
+    return false;
+  }
+  char value[2] = {};
+  GetPrivateProfileStringA("a", "b", "", value, sizeof value, probe.c_str());
+  ForgetProfile(probe);
+  return value[0] == '1';
+}
+
+// The new file in the temporary one. The editor reads the file as the
+// platform's reader does, whatever its size; a UTF-16 file goes through the
+// platform's writer, which keeps its encoding, on a copy, and is checked
+// with the platform's reader, which then reads from what the writer kept.
 bool PrepareNewFile(HANDLE current, IniEncoding encoding, const char* key, const char* value,
                     TemporaryFile& temporary) {
-  if (encoding == IniEncoding::Utf16) {
-    // Unicode text: the platform's writer keeps its encoding, on a copy.
-    if (!WriteEdited(current, IniEdit{}, temporary)) return false;
-    WritePrivateProfileStringA(texts::kSettingsSection, key, value, temporary.path().c_str());
-  } else {
+  if (encoding != IniEncoding::Utf16) {
     const std::optional<IniEdit> edit = FindEdit(current, encoding, key, value);
-    if (!edit || !WriteEdited(current, *edit, temporary)) return false;
+    return edit && WriteEdited(current, *edit, temporary);
   }
+  if (!WriteEdited(current, IniEdit{}, temporary)) return false;
+  WritePrivateProfileStringA(texts::kSettingsSection, key, value, temporary.path().c_str());
   const bool readsBack = ReadProfileString(temporary.path(), key, "") == value;
   ForgetProfile(temporary.path());
   return readsBack;
@@ -232,18 +246,15 @@ int WriteSetting(const char* key, const char* value) {
   const std::optional<IniEncoding> encoding =
       source ? EncodingOfFile(source) : std::optional<IniEncoding>(IniEncoding::Ansi);
   if (!encoding) return 0;
-  // A reader that does not know the UTF-8 mark reads such a file as ANSI text.
-  for (const IniEncoding readAs : {*encoding, IniEncoding::Ansi}) {
-    TemporaryFile temporary(path + kTemporarySuffix);
-    if (!temporary) return 0;
-    if (!PrepareNewFile(source, readAs, key, value, temporary)) {
-      if (readAs == IniEncoding::Utf8) continue;
-      return 0;
-    }
-    current.reset();
-    return temporary.Replace(path) ? 1 : 0;
+  const std::string temporaryPath = path + kTemporarySuffix;
+  IniEncoding readAs = *encoding;
+  if (readAs == IniEncoding::Utf8 && !ReaderKnowsUtf8Mark(temporaryPath)) {
+    readAs = IniEncoding::Ansi;
   }
-  return 0;
+  TemporaryFile temporary(temporaryPath);
+  if (!temporary || !PrepareNewFile(source, readAs, key, value, temporary)) return 0;
+  current.reset();
+  return temporary.Replace(path) ? 1 : 0;
 }
 
 void ApplySettingsAtStartup() {

@@ -247,26 +247,34 @@ std::vector<std::pair<std::string, std::string>> BuiltExes() {
 
 }  // namespace
 
-TEST_CASE("a flip on a 64 MiB config.ini of blank lines: the program runs on, only our lines are added") {
-  const std::string original(64 << 20, '\n');
+TEST_CASE("a flip on a 64 MiB config.ini: the program runs on, only our lines are added") {
+  // Blank lines, as the fault was seen with, and short keys of another section.
+  const std::pair<const char*, std::string> lines[] = {{"blank lines", "\n"},
+                                                       {"short keys", "a=1\n"}};
   // New lines end as the file's do.
   const std::string added = "[enforce stop]\n" + kShow + "=0\n";
-  for (const auto& [name, exe] : BuiltExes()) {
-    CAPTURE(name);
-    const std::string folder = NewCaseFolder();
-    const std::string config = ConfigPath(folder);
-    WriteFileBytes(config, original);
-    Vornik vornik = Vornik::Start(CopyFileTo(exe, folder, "Vornik.exe"));
-    REQUIRE(vornik.WaitReady());
-    FlipShowResult(vornik);  // on: writes "0"
-    CHECK(vornik.process().Running());
-    const std::string after = ReadFileBytes(config);
-    CHECK(after.size() == original.size() + added.size());
-    CHECK((after == original + added));  // (not printed: 64 MiB)
-    CHECK_FALSE(FileExists(config + ".tmp"));
-    REQUIRE(CommandThenQuit(vornik, {}));
-    CHECK(ConfigValue(folder, kShow.c_str()) == "0");
-    DeleteFileA(config.c_str());
+  for (const auto& [shape, line] : lines) {
+    std::string original = "[other]\n";
+    original.reserve(64 << 20);
+    while (original.size() + line.size() <= (64 << 20)) original += line;
+    for (const auto& [name, exe] : BuiltExes()) {
+      CAPTURE(std::string(shape));
+      CAPTURE(name);
+      const std::string folder = NewCaseFolder();
+      const std::string config = ConfigPath(folder);
+      WriteFileBytes(config, original);
+      Vornik vornik = Vornik::Start(CopyFileTo(exe, folder, "Vornik.exe"));
+      REQUIRE(vornik.WaitReady());
+      FlipShowResult(vornik);  // on: writes "0"
+      CHECK(vornik.process().Running());
+      const std::string after = ReadFileBytes(config);
+      CHECK(after.size() == original.size() + added.size());
+      CHECK((after == original + added));  // (not printed: 64 MiB)
+      CHECK_FALSE(FileExists(config + ".tmp"));
+      REQUIRE(CommandThenQuit(vornik, {}));
+      CHECK(ConfigValue(folder, kShow.c_str()) == "0");
+      DeleteFileA(config.c_str());
+    }
   }
 }
 

@@ -110,6 +110,10 @@ TEST_CASE("the program's own key in GBK, and in a UTF-8 file") {
   // A file that is only the mark.
   CHECK(WithIniValue("\xEF\xBB\xBF", IniEncoding::Utf8, kGbk, kSection, "k", "1") ==
         "\xEF\xBB\xBF[enforce stop]\r\nk=1\r\n");
+  // Read as ANSI text, as a reader that does not know the mark reads it: the
+  // mark glued to the first line makes it no header.
+  CHECK(WithIniValue("\xEF\xBB\xBF[enforce stop]\r\nk=0\r\n", IniEncoding::Ansi, kGbk, kSection,
+                     "k", "1") == "\xEF\xBB\xBF[enforce stop]\r\nk=0\r\n[enforce stop]\r\nk=1\r\n");
   // A UTF-8 file has no lead bytes: E5 before an LF leaves the LF a line break.
   CHECK(WithIniValue("\xEF\xBB\xBF[enforce stop]\nz=\xE5\nk=0\n", IniEncoding::Utf8, kGbk,
                      kSection, "k", "1") == "\xEF\xBB\xBF[enforce stop]\nz=\xE5\nk=1\n");
