@@ -127,11 +127,13 @@ bool IniValueFinder::Feed(std::string_view bytes) {
 }
 
 void IniValueFinder::Take(std::string_view character, std::uint64_t at) {
+  const bool firstBreakIsThisCr = firstBreakIsThisCr_;
+  firstBreakIsThisCr_ = false;
   if (afterCr_) {
     afterCr_ = false;
     if (character == "\n") {
       // CR LF: one line ending.
-      if (firstLineBreak_ == "\r") firstLineBreak_ = "\r\n";
+      if (firstBreakIsThisCr) firstLineBreak_ = "\r\n";
       if (lastLineEndsInCr_ && insertAt_ == at) ++insertAt_;
       lastLineEndsInCr_ = false;
       lineStart_ = at + 1;
@@ -170,7 +172,10 @@ void IniValueFinder::Take(std::string_view character, std::uint64_t at) {
 }
 
 void IniValueFinder::EndLine(std::uint64_t breakAt, std::string_view lineBreak) {
-  if (firstLineBreak_.empty()) firstLineBreak_ = lineBreak;
+  if (firstLineBreak_.empty()) {
+    firstLineBreak_ = lineBreak;
+    firstBreakIsThisCr_ = lineBreak == "\r";  // an LF may follow
+  }
   if (lineHasText_) {
     if (bracketLine_ && sawBracket_) {
       if (inSection_) {

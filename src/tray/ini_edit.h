@@ -109,6 +109,7 @@ class IniValueFinder {
   bool afterCr_ = false;       // the last character was a CR ending a line
   bool lastCharIsBreak_ = false;
   std::string firstLineBreak_;
+  bool firstBreakIsThisCr_ = false;  // the first line break is the last character, a CR
 
   // The line being read.
   std::uint64_t lineStart_ = 0;

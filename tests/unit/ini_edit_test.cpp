@@ -62,6 +62,8 @@ TEST_CASE("a key's line is replaced, added to its section, or its section append
       {"CR-only line endings", "[enforce stop]\rk=0\rz=1\r", "[enforce stop]\rk=1\rz=1\r"},
       {"CR-only, the key missing: new lines end with CR", "[enforce stop]\rz=1\r[x]\r",
        "[enforce stop]\rz=1\rk=1\r[x]\r"},
+      {"new lines end as the file's first line does", "[enforce stop]\rz=1\r\n",
+       "[enforce stop]\rz=1\r\nk=1\r"},
       {"LF only", "[enforce stop]\nz=1\n", "[enforce stop]\nz=1\nk=1\n"},
       {"no final line ending", "[enforce stop]\nk=0", "[enforce stop]\nk=1"},
       {"a header without its ']' opens no section", "[enforce stop\r\nk=0\r\n",
