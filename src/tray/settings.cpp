@@ -128,9 +128,12 @@ bool Skip(HANDLE file, std::uint64_t count) {
 // leaves config.ini as it was. Deleted unless it took that place.
 class TemporaryFile {
  public:
+  // Deleted by the system when its handle closes, until it is complete: a
+  // process that ends while writing it leaves nothing behind.
   explicit TemporaryFile(std::string path) : path_(std::move(path)) {
-    file_.reset(CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    file_.reset(CreateFileA(path_.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file_ && !DeleteOnClose(true)) file_.reset();
   }
   ~TemporaryFile() {
     file_.reset();
@@ -145,9 +148,9 @@ class TemporaryFile {
 
   // On the disk, not only in the system's cache, before it takes the place.
   bool Close() {
-    const bool flushed = FlushFileBuffers(file_.get()) != 0;
+    const bool complete = FlushFileBuffers(file_.get()) && DeleteOnClose(false);
     file_.reset();
-    return flushed;
+    return complete;
   }
 
   // Replaces `target` (which may not exist yet). ReplaceFileA keeps the
@@ -167,6 +170,13 @@ class TemporaryFile {
   }
 
  private:
+  bool DeleteOnClose(bool deleteIt) {
+    FILE_DISPOSITION_INFO disposition = {};
+    disposition.DeleteFile = deleteIt;
+    return SetFileInformationByHandle(file_.get(), FileDispositionInfo, &disposition,
+                                      sizeof disposition) != 0;
+  }
+
   std::string path_;
   UniqueHandle file_;
   bool placed_ = false;

@@ -347,3 +347,27 @@ TEST_CASE("a full disk: the flip's write fails, config.ini stays whole, no new f
   DeleteFileA((folder + "\\Vornik.exe").c_str());
   RemoveDirectoryA(folder.c_str());
 }
+
+TEST_CASE("ended while it writes the new file: config.ini stays whole, nothing is left beside it") {
+  const std::string folder = NewCaseFolder();
+  const std::string config = ConfigPath(folder);
+  const std::string temporary = config + ".tmp";
+  // Large, so that the write takes long enough to be caught in the middle.
+  const std::string original(64 << 20, '\n');
+  WriteFileBytes(config, original);
+  Vornik vornik = Vornik::Launch(folder);
+  REQUIRE(vornik.WaitReady());
+  vornik.PostCommand(ids::kShowResultCommand);
+  // The new file exists (a file about to be deleted may refuse to be looked at).
+  const bool caught = WaitUntil([&] {
+    return GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES ||
+           GetLastError() == ERROR_ACCESS_DENIED;
+  });
+  vornik.process().Kill();
+  REQUIRE(vornik.process().WaitExit());
+  if (!caught) MESSAGE("SKIPPED in part: the write ended before it could be caught");
+  CHECK_FALSE(FileExists(temporary));
+  const std::string after = ReadFileBytes(config);
+  CHECK(after.size() >= original.size());
+  CHECK((after == original || after == original + "[enforce stop]\n" + kShow + "=0\n"));
+}
