@@ -91,6 +91,7 @@ std::optional<IniEncoding> EncodingOfFile(HANDLE file) {
 std::optional<IniEdit> FindEdit(HANDLE file, IniEncoding encoding, const char* key,
                                 const char* value) {
   const std::string keyText = encoding == IniEncoding::Utf8 ? Utf8FromAnsi(key) : key;
+  if (keyText.empty()) return std::nullopt;
   IniValueFinder finder(encoding, AnsiTextRules(), texts::kSettingsSection, keyText, value);
   if (file && !Rewind(file)) return std::nullopt;
   std::string piece;
