@@ -23,6 +23,7 @@ if(VORNIK_TESTS)
   vornik_embed(unit_tests DefaultIcon48 src/assets/default_icon_48.dib)
   vornik_embed(unit_tests DefaultIconGroup src/assets/default_icon.grp)
   target_link_libraries(unit_tests PRIVATE vornik_portable)
+  target_include_directories(unit_tests PRIVATE tests/support)
   target_include_directories(unit_tests SYSTEM PRIVATE /usr/include/doctest)
   doctest_discover_tests(unit_tests)
 

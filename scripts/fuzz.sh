@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the parsers of WAV and ICO bytes with libFuzzer (the `fuzz` preset:
+# Fuzzes the parsers of WAV and ICO bytes and the INI editor with libFuzzer (the `fuzz` preset:
 # clang, ASan + UBSan), each for the given seconds (default 180), starting from
 # the committed assets, the kept regression inputs and the corpus of earlier
 # runs. Corpora, logs and any crashing inputs go under build/fuzz/. Exits
@@ -48,4 +48,5 @@ fuzz() {
 status=0
 fuzz wave_image src/assets/clips/*.wav
 fuzz ico_file src/assets/tray_icon.ico
+fuzz ini_edit tests/fuzz/seeds/ini_edit/*
 exit $status

@@ -28,6 +28,7 @@ else
 fi
 # The release zip and its exe, built twice from two copies of the tree.
 tests/release/reproducible.sh || status=1
-# A short fuzzing run of the file parsers (scripts/fuzz.sh alone runs longer).
+# A short fuzzing run of the WAV and ICO parsers and the INI editor (scripts/fuzz.sh
+# alone runs longer).
 scripts/fuzz.sh 30 || status=1
 exit $status

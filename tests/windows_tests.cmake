@@ -86,6 +86,8 @@ vornik_win_test(layout_test tests/win/layout_test.cpp)
 # Start-up in-process, with the program's import of RegisterHotKey recorded.
 vornik_win_test(hotkey_flags_test tests/win/hotkey_flags_test.cpp tests/support/import_patch.cpp)
 vornik_win_test(tray_win_test tests/win/tray_test.cpp)
+# The model of the platform's profile reader against the real one.
+vornik_win_test(ini_reader_win_test tests/win/ini_reader_test.cpp)
 
 # Reads the resources of this build's Vornik.exe and of the 32-bit product.
 vornik_system_test(resources_system_test tests/system/resources_test.cpp)
@@ -127,6 +129,20 @@ include(tests/audio/audio_tests.cmake)
 vornik_system_test(reentrancy_system_test tests/system/reentrancy_test.cpp)
 vornik_system_test(hostile_settings_system_test tests/system/hostile_settings_test.cpp)
 target_link_libraries(hostile_settings_system_test PRIVATE shell32)
+# A full disk: a small tmpfs mounted for the run, where the machine allows it
+# (the case is skipped where it does not).
+set(full_disk ${CMAKE_BINARY_DIR}/full-disk)
+target_compile_definitions(hostile_settings_system_test PRIVATE
+  VORNIK_PRODUCT_EXE="${CMAKE_SOURCE_DIR}/build/product/bin/Vornik.exe"
+  VORNIK_FULL_DISK="${full_disk}")
+add_test(NAME full_disk_mount COMMAND sh -c
+  "mkdir -p '${full_disk}' && { mountpoint -q '${full_disk}' || mount -t tmpfs -o size=1m tmpfs '${full_disk}' || true; }")
+add_test(NAME full_disk_unmount COMMAND sh -c
+  "! mountpoint -q '${full_disk}' || umount '${full_disk}' || umount -l '${full_disk}'")
+set_tests_properties(full_disk_mount PROPERTIES FIXTURES_SETUP full_disk)
+set_tests_properties(full_disk_unmount PROPERTIES FIXTURES_CLEANUP full_disk)
+vornik_test_name(hostile_test hostile_settings_system_test)
+set_tests_properties(${hostile_test} PROPERTIES FIXTURES_REQUIRED full_disk)
 vornik_system_test(soak_system_test tests/system/soak_test.cpp tests/support/process_figures.cpp)
 
 # DLLs planted beside a copy of Vornik under the names of the system DLLs it

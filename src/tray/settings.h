@@ -5,7 +5,13 @@
 
 #include <string>
 
+#include "tray/ini_edit.h"
+
 namespace vornik {
+
+// How this system's ANSI code page cuts and folds text, as the platform's
+// profile reader does.
+IniTextRules AnsiTextRules();
 
 // RunDirectory + "\config.ini", built anew for every access.
 std::string SettingsPath();

@@ -20,3 +20,7 @@ endfunction()
 file(GLOB clips ${CMAKE_SOURCE_DIR}/src/assets/clips/*.wav)
 vornik_fuzz_target(wave_image src/assets/wave_image.cpp ${clips})
 vornik_fuzz_target(ico_file src/tray/ico_file.cpp ${CMAKE_SOURCE_DIR}/src/assets/tray_icon.ico)
+file(GLOB ini_seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/ini_edit/*)
+vornik_fuzz_target(ini_edit src/tray/ini_edit.cpp ${ini_seeds})
+# The model of the platform's reader that the edit is held to.
+target_include_directories(fuzz_ini_edit PRIVATE tests/support)

@@ -5,6 +5,8 @@
 #include <doctest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "common/ids.h"
 #include "common/texts.h"
@@ -143,11 +145,8 @@ TEST_CASE("hostile config.ini files: start-up values, no rewrite, a flip writes 
          return UniqueHandle();
        },
        false, false,
-       // Wine run as root writes through the attribute (a normal user's write
-       // is refused, as the settings tests show with a handle that denies it).
-       [](const std::string& before) -> std::optional<std::string> {
-         return WithValue(before, kShow, "1");
-       }},
+       // Not written, though Wine run as root could replace it.
+       [](const std::string& before) -> std::optional<std::string> { return before; }},
       {"a folder named config.ini",
        [](const std::string& c) {
          CreateDirectoryA(c.c_str(), nullptr);
@@ -223,4 +222,152 @@ TEST_CASE("hostile config.ini files: start-up values, no rewrite, a flip writes 
     // Once the lock is gone the user's bytes are still all there.
     if (locked) CHECK(bytesNow() == before);
   }
+}
+
+namespace {
+
+// The product build's 32-bit exe, as the presets place it (a Unix path, seen
+// through Wine's Z: drive).
+std::string ProductExePath() {
+  std::string path = "Z:" VORNIK_PRODUCT_EXE;
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return path;
+}
+
+// This build's exe, and the 32-bit product where it has been built.
+std::vector<std::pair<std::string, std::string>> BuiltExes() {
+  std::vector<std::pair<std::string, std::string>> exes = {{"this build", BuiltVornikPath()}};
+  if (FileExists(ProductExePath())) {
+    exes.push_back({"32-bit product", ProductExePath()});
+  } else {
+    MESSAGE("SKIPPED for the 32-bit product: " << ProductExePath() << " is not built");
+  }
+  return exes;
+}
+
+}  // namespace
+
+TEST_CASE("a flip on a 64 MiB config.ini: the program runs on, only our lines are added") {
+  // Blank lines, as the fault was seen with, and short keys of another section.
+  const std::pair<const char*, std::string> lines[] = {{"blank lines", "\n"},
+                                                       {"short keys", "a=1\n"}};
+  // New lines end as the file's do.
+  const std::string added = "[enforce stop]\n" + kShow + "=0\n";
+  for (const auto& [shape, line] : lines) {
+    std::string original = "[other]\n";
+    original.reserve(64 << 20);
+    while (original.size() + line.size() <= (64 << 20)) original += line;
+    for (const auto& [name, exe] : BuiltExes()) {
+      CAPTURE(std::string(shape));
+      CAPTURE(name);
+      const std::string folder = NewCaseFolder();
+      const std::string config = ConfigPath(folder);
+      WriteFileBytes(config, original);
+      Vornik vornik = Vornik::Start(CopyFileTo(exe, folder, "Vornik.exe"));
+      REQUIRE(vornik.WaitReady());
+      FlipShowResult(vornik);  // on: writes "0"
+      CHECK(vornik.process().Running());
+      const std::string after = ReadFileBytes(config);
+      CHECK(after.size() == original.size() + added.size());
+      CHECK((after == original + added));  // (not printed: 64 MiB)
+      CHECK_FALSE(FileExists(config + ".tmp"));
+      REQUIRE(CommandThenQuit(vornik, {}));
+      CHECK(ConfigValue(folder, kShow.c_str()) == "0");
+      DeleteFileA(config.c_str());
+    }
+  }
+}
+
+TEST_CASE("the new file cannot be made beside config.ini: nothing is written, the switch flips for the run") {
+  const std::string folder = NewCaseFolder();
+  const std::string config = ConfigPath(folder);
+  const std::string original = kSection + kShow + "=1\r\n";
+  WriteFileBytes(config, original);
+  // A folder where the new content would go.
+  REQUIRE(CreateDirectoryA((config + ".tmp").c_str(), nullptr));
+  Vornik vornik = Vornik::Launch(folder);
+  REQUIRE(vornik.WaitReady());
+  FlipShowResult(vornik);  // on -> off, not written
+  CHECK(ReadFileBytes(config) == original);
+  CHECK(ForceStopShowsBox(vornik) == false);
+  RemoveDirectoryA((config + ".tmp").c_str());
+  FlipShowResult(vornik);  // off -> on: written
+  CHECK(ConfigValue(folder, kShow.c_str()) == "1");
+  CHECK_FALSE(FileExists(config + ".tmp"));
+  REQUIRE(CommandThenQuit(vornik, {}));
+}
+
+TEST_CASE("a full disk: the flip's write fails, config.ini stays whole, no new file is left") {
+  std::string disk = "Z:" VORNIK_FULL_DISK;
+  for (char& c : disk) c = c == '/' ? '\\' : c;
+  ULARGE_INTEGER total = {};
+  if (!GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr) ||
+      total.QuadPart > (4u << 20)) {
+    MESSAGE("SKIPPED: no small file system at " << disk
+                                                << " (mounting a tmpfs needs the right to mount)");
+    return;
+  }
+  const std::string folder = disk + "\\case";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string config = ConfigPath(folder);
+  const std::string filler = disk + "\\filler";
+  DeleteFileA(filler.c_str());
+  DeleteFileA(config.c_str());
+  // The key goes in the middle, and the file fills its last block to the
+  // byte: a write in place that grows it runs out of room at the end.
+  std::string original = kSection + "z=0\r\n[other]\r\n";
+  while (original.size() < 40000) original += "a=1\r\n";
+  original += "; " + std::string(4096 - (original.size() + 4) % 4096, 'x') + "\r\n";
+  REQUIRE(original.size() % 4096 == 0);
+  WriteFileBytes(config, original);
+
+  Vornik vornik = Vornik::Start(CopyFileTo(BuiltVornikPath(), folder, "Vornik.exe"));
+  REQUIRE(vornik.WaitReady());
+  {
+    // Every block taken.
+    UniqueHandle fill(CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                  nullptr));
+    REQUIRE(fill);
+    const std::string block(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(fill.get(), block.data(), 4096, &written, nullptr) && written == 4096) {
+    }
+  }
+  FlipShowResult(vornik);  // on -> off; no room to write
+  CHECK(vornik.process().Running());
+  CHECK(ReadFileBytes(config) == original);
+  CHECK_FALSE(FileExists(config + ".tmp"));
+  CHECK(ForceStopShowsBox(vornik) == false);  // off for the run
+
+  DeleteFileA(filler.c_str());
+  FlipShowResult(vornik);  // off -> on, with room again
+  CHECK(ConfigValue(folder, kShow.c_str()) == "1");
+  REQUIRE(CommandThenQuit(vornik, {}));
+  DeleteFileA(config.c_str());
+  DeleteFileA((folder + "\\Vornik.exe").c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
+TEST_CASE("ended while it writes the new file: config.ini stays whole, nothing is left beside it") {
+  const std::string folder = NewCaseFolder();
+  const std::string config = ConfigPath(folder);
+  const std::string temporary = config + ".tmp";
+  // Large, so that the write takes long enough to be caught in the middle.
+  const std::string original(64 << 20, '\n');
+  WriteFileBytes(config, original);
+  Vornik vornik = Vornik::Launch(folder);
+  REQUIRE(vornik.WaitReady());
+  vornik.PostCommand(ids::kShowResultCommand);
+  // The new file exists (a file about to be deleted may refuse to be looked at).
+  const bool caught = WaitUntil([&] {
+    return GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES ||
+           GetLastError() == ERROR_ACCESS_DENIED;
+  });
+  vornik.process().Kill();
+  REQUIRE(vornik.process().WaitExit());
+  if (!caught) MESSAGE("SKIPPED in part: the write ended before it could be caught");
+  CHECK_FALSE(FileExists(temporary));
+  const std::string after = ReadFileBytes(config);
+  CHECK(after.size() >= original.size());
+  CHECK((after == original || after == original + "[enforce stop]\n" + kShow + "=0\n"));
 }

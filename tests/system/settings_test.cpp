@@ -251,3 +251,53 @@ TEST_CASE("the result-message switch decides whether a force stop shows its box"
     REQUIRE(CommandThenQuit(vornik, {}));
   }
 }
+
+TEST_CASE("a flip reads back after a restart, whatever shape the file has; only its line changes") {
+  // Each file starts with the result message on. Three runs flip it off, on
+  // and off again; each run starts from what the one before wrote, as the
+  // platform's reader reads it. '\x01' in `written` stands for the value.
+  const std::string show = kShow;
+  const std::string showUtf8 = "\xE5\xBC\xB9\xE6\xA1\x86";  // the key in UTF-8
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* name;
+    std::string original;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"LF only", "[enforce stop]\n" + show + "=1\nz=0\n", "[enforce stop]\n" + show + "=\x01\nz=0\n"},
+      {"CR only", "[x]\ra=1\r[enforce stop]\r" + show + "=1\rz=0\r",
+       "[x]\ra=1\r[enforce stop]\r" + show + "=\x01\rz=0\r"},
+      {"CR only, the key missing", "[enforce stop]\rz=0\r[x]\r",
+       "[enforce stop]\rz=0\r" + show + "=\x01\r[x]\r"},
+      {"no final line ending", "[enforce stop]\r\nz=0\r\n" + show + "=1",
+       "[enforce stop]\r\nz=0\r\n" + show + "=\x01"},
+      {"a UTF-8 byte-order mark", mark + "[other]\r\nleft = 10\r\n\r\n[enforce stop]\r\n" + showUtf8 + "=1\r\n\r\n",
+       mark + "[other]\r\nleft = 10\r\n\r\n[enforce stop]\r\n" + showUtf8 + "=\x01\r\n\r\n"},
+      {"a header without its ']'", "[enforce stop\r\n" + show + "=0\r\n",
+       "[enforce stop\r\n" + show + "=0\r\n[enforce stop]\r\n" + show + "=\x01\r\n"},
+      {"spaces around '='", "[enforce stop]\r\n  " + show + "  =  1  \r\nz = 0\r\n",
+       "[enforce stop]\r\n" + show + "=\x01\r\nz = 0\r\n"},
+      {"duplicated sections", "[enforce stop]\r\nz=0\r\n[x]\r\n[enforce stop]\r\n" + show + "=0\r\n",
+       "[enforce stop]\r\nz=0\r\n" + show + "=\x01\r\n[x]\r\n[enforce stop]\r\n" + show + "=0\r\n"},
+      {"a key line without '='", "[enforce stop]\r\n " + show + " \r\n" + show + "=0\r\n",
+       "[enforce stop]\r\n" + show + "=\x01\r\n" + show + "=0\r\n"},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(std::string(c.name));
+    const std::string folder = NewCaseFolder();
+    const std::string config = ConfigPath(folder);
+    WriteFileBytes(config, c.original);
+    for (const char* value : {"0", "1", "0"}) {
+      CAPTURE(std::string(value));
+      Vornik vornik = Vornik::Launch(folder);
+      REQUIRE(vornik.WaitReady());
+      REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand}));
+      std::string expected = c.written;
+      expected.replace(expected.find('\x01'), 1, value);
+      CHECK(ReadFileBytes(config) == expected);
+      CHECK(ConfigValue(folder, kShow) == value);
+      CHECK_FALSE(FileExists(config + ".tmp"));
+    }
+  }
+}
