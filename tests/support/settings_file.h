@@ -43,6 +43,13 @@ inline std::string StartupShortcut() {
   return StartupFolder() + "\\" + vornik::ids::kStartupEntryName + ".lnk";
 }
 
+// No start-up shortcut while it lives, nor after: a case that flips the
+// start-with-Windows switch leaves none behind for the next one.
+struct CleanStartupFolder {
+  CleanStartupFolder() { DeleteFileA(StartupShortcut().c_str()); }
+  ~CleanStartupFolder() { DeleteFileA(StartupShortcut().c_str()); }
+};
+
 // Runs one menu command and then the exit item, and waits for the end: the
 // commands run in the order posted, so whatever the first one writes is on
 // disk once the process is gone.

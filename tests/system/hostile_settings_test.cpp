@@ -78,10 +78,14 @@ bool ForceStopShowsBox(Vornik& vornik) {
   REQUIRE(target.WaitForeground());
   vornik.PostHotkey(kForceStopId);
   REQUIRE(target.process().WaitExit());
-  auto box = WaitMessageBox(vornik.process().Id(), 2500);
-  if (!box) return false;
-  CloseMessageBox(box->window);
-  REQUIRE(WaitUntil([&] { return !IsWindow(box->window); }));
+  // The result box, if any, is up once the help box asked for after the
+  // press has come.
+  auto boxes = vornik.HandledAllPosted();
+  REQUIRE(boxes.has_value());
+  if (boxes->empty()) return false;
+  REQUIRE(boxes->size() == 1);
+  CloseMessageBox(boxes->front().window);
+  REQUIRE(WaitUntil([&] { return !IsWindow(boxes->front().window); }));
   return true;
 }
 
@@ -195,7 +199,7 @@ TEST_CASE("hostile config.ini files: start-up values, no rewrite, a flip writes 
 
     Vornik vornik = Vornik::Launch(folder);
     REQUIRE(vornik.WaitReady());
-    PumpFor(200);
+    REQUIRE(vornik.HandledAllPosted().has_value());  // start-up is over
     CHECK(bytesNow() == before);  // start-up only reads
 
     CHECK(ForceStopShowsBox(vornik) == c.showStartsOn);

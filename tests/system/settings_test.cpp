@@ -4,6 +4,7 @@
 
 #include "common/ids.h"
 #include "common/texts.h"
+#include "box_checks.h"
 #include "driver.h"
 #include "settings_file.h"
 
@@ -16,19 +17,13 @@ namespace {
 const char* const kShow = texts::kShowResultKey;
 const char* const kAuto = texts::kAutoStartKey;
 
-// Removes the start-up shortcut a case may leave behind.
-struct ShortcutCleanup {
-  ShortcutCleanup() { DeleteFileA(StartupShortcut().c_str()); }
-  ~ShortcutCleanup() { DeleteFileA(StartupShortcut().c_str()); }
-};
-
 }  // namespace
 
 TEST_CASE("first run: no file until a switch flips, then exactly the written bytes") {
-  ShortcutCleanup cleanup;
+  CleanStartupFolder cleanStartup;
   Vornik vornik = Vornik::LaunchReady();
   const std::string config = ConfigPath(vornik.Folder());
-  PumpFor(300);
+  REQUIRE(vornik.HandledAllPosted().has_value());  // start-up is over
   CHECK_FALSE(FileExists(config));
 
   // Result message starts on: the first flip writes "0", the second "1".
@@ -50,7 +45,7 @@ TEST_CASE("first run: no file until a switch flips, then exactly the written byt
 }
 
 TEST_CASE("the switches chosen from the tray popup with their mnemonics") {
-  ShortcutCleanup cleanup;
+  CleanStartupFolder cleanStartup;
   Vornik vornik = Vornik::LaunchReady();
   const std::string config = ConfigPath(vornik.Folder());
   const DWORD pid = vornik.process().Id();
@@ -100,7 +95,7 @@ TEST_CASE("start-up values: each switch starts as its key says") {
   for (const Case& c : cases) {
     CAPTURE(c.key);
     CAPTURE(c.value.value_or("<missing>"));
-    ShortcutCleanup cleanup;
+    CleanStartupFolder cleanStartup;
     const std::string folder = NewCaseFolder();
     // The file always exists; a missing key sits beside an unrelated one.
     const std::string original =
@@ -119,52 +114,54 @@ TEST_CASE("start-up values: each switch starts as its key says") {
 }
 
 TEST_CASE("flipping one switch rewrites only its own value") {
-  ShortcutCleanup cleanup;
-  const std::string folder = NewCaseFolder();
-  const std::string original = "; kept\r\n[other]\r\na=b\r\n" +
-                               ConfigBytes({{kAuto, "x"}, {kShow, "yes"}, {"extra", "1"}});
-  WriteFileBytes(ConfigPath(folder), original);
-
-  SUBCASE("result message") {
+  CleanStartupFolder cleanStartup;
+  const std::string kept = "; kept\r\n[other]\r\na=b\r\n";
+  struct Case {
+    const char* name;
+    std::uint32_t command;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"result message", ids::kShowResultCommand,
+       kept + ConfigBytes({{kAuto, "x"}, {kShow, "1"}, {"extra", "1"}})},
+      {"start with Windows", ids::kAutoStartCommand,
+       kept + ConfigBytes({{kAuto, "0"}, {kShow, "yes"}, {"extra", "1"}})},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(c.name);
+    const std::string folder = NewCaseFolder();
+    WriteFileBytes(ConfigPath(folder), kept + ConfigBytes({{kAuto, "x"}, {kShow, "yes"}, {"extra", "1"}}));
     Vornik vornik = Vornik::Launch(folder);
     REQUIRE(vornik.WaitReady());
-    REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand}));
-    CHECK(ReadFileBytes(ConfigPath(folder)) ==
-          "; kept\r\n[other]\r\na=b\r\n" + ConfigBytes({{kAuto, "x"}, {kShow, "1"}, {"extra", "1"}}));
-  }
-  SUBCASE("start with Windows") {
-    Vornik vornik = Vornik::Launch(folder);
-    REQUIRE(vornik.WaitReady());
-    REQUIRE(CommandThenQuit(vornik, {ids::kAutoStartCommand}));
-    CHECK(ReadFileBytes(ConfigPath(folder)) ==
-          "; kept\r\n[other]\r\na=b\r\n" + ConfigBytes({{kAuto, "0"}, {kShow, "yes"}, {"extra", "1"}}));
+    REQUIRE(CommandThenQuit(vornik, {c.command}));
+    CHECK(ReadFileBytes(ConfigPath(folder)) == c.expected);
   }
 }
 
 TEST_CASE("a flip survives a restart; two flips from on leave \"1\"") {
+  // Each run starts from what the one before wrote.
+  struct Run {
+    std::initializer_list<std::uint32_t> commands;
+    const char* written;
+  };
+  const Run runs[] = {
+      {{ids::kShowResultCommand, ids::kShowResultCommand}, "1"},
+      {{ids::kShowResultCommand}, "0"},  // on: writes "0"
+      {{ids::kShowResultCommand}, "1"},  // off: writes "1"
+  };
   const std::string folder = NewCaseFolder();
-  {
+  int run = 0;
+  for (const Run& r : runs) {
+    CAPTURE(++run);
     Vornik vornik = Vornik::Launch(folder);
     REQUIRE(vornik.WaitReady());
-    REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand, ids::kShowResultCommand}));
-    CHECK(ReadFileBytes(ConfigPath(folder)) == ConfigBytes({{kShow, "1"}}));
-  }
-  {
-    Vornik vornik = Vornik::Launch(folder);
-    REQUIRE(vornik.WaitReady());
-    REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand}));  // on: writes "0"
-    CHECK(ReadFileBytes(ConfigPath(folder)) == ConfigBytes({{kShow, "0"}}));
-  }
-  {
-    Vornik vornik = Vornik::Launch(folder);
-    REQUIRE(vornik.WaitReady());
-    REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand}));  // off: writes "1"
-    CHECK(ReadFileBytes(ConfigPath(folder)) == ConfigBytes({{kShow, "1"}}));
+    REQUIRE(CommandThenQuit(vornik, r.commands));
+    CHECK(ReadFileBytes(ConfigPath(folder)) == ConfigBytes({{kShow, r.written}}));
   }
 }
 
 TEST_CASE("only the config.ini beside the executable counts") {
-  ShortcutCleanup cleanup;
+  CleanStartupFolder cleanStartup;
   // Where a bare file name or the current directory would lead.
   char windowsDir[MAX_PATH] = {};
   GetWindowsDirectoryA(windowsDir, sizeof windowsDir);
@@ -201,10 +198,8 @@ TEST_CASE("a read-only config.ini: the switch still flips for the run, nothing b
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
   vornik.PostCommand(ids::kShowResultCommand);  // on -> off; the write fails
-  PumpFor(500);
+  CHECK_QUIET(vornik);
   CHECK(ReadFileBytes(config) == original);
-  CHECK(vornik.process().Running());
-  CHECK(MessageBoxesOf(vornik.process().Id()).empty());
 
   // Writable again: the next flip finds the switch off and writes "1".
   readOnly.reset();
@@ -245,8 +240,7 @@ TEST_CASE("the result-message switch decides whether a force stop shows its box"
       CHECK(box->title == texts::kSuccessTitle);
       CloseMessageBox(box->window);
     } else {
-      PumpFor(1000);
-      CHECK(MessageBoxesOf(vornik.process().Id()).empty());
+      CHECK_QUIET(vornik);
     }
     REQUIRE(CommandThenQuit(vornik, {}));
   }

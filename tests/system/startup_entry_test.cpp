@@ -44,12 +44,6 @@ std::string ShortcutTarget(const std::string& shortcut) {
   return target;
 }
 
-// Removes the shortcut before and after a case.
-struct CleanStartupFolder {
-  CleanStartupFolder() { DeleteFileA(StartupShortcut().c_str()); }
-  ~CleanStartupFolder() { DeleteFileA(StartupShortcut().c_str()); }
-};
-
 UniqueRegKey OpenRunKey() {
   HKEY key = nullptr;
   RegCreateKeyA(HKEY_LOCAL_MACHINE, kRunKey, &key);
