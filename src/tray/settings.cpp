@@ -124,6 +124,17 @@ bool Skip(HANDLE file, std::uint64_t count) {
   return SetFilePointerEx(file, distance, nullptr, FILE_CURRENT) != 0;
 }
 
+// A replace blocked by another program's open handle is tried again: at most
+// this many times, this far apart (two seconds in all, on the GUI thread).
+constexpr int kReplaceAttempts = 100;
+constexpr DWORD kReplaceRetryMs = 20;
+
+bool IsPassingConflict(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+         error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+         error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+
 // The new content goes to a file of its own beside config.ini, which then
 // takes config.ini's place in one step: a crash, a full disk or a failed write
 // leaves config.ini as it was. Deleted unless it took that place.
@@ -156,12 +167,20 @@ class TemporaryFile {
 
   // Replaces `target` (which may not exist yet). ReplaceFileA keeps the
   // target's attributes and rights; where it cannot, a plain move does.
+  // Another program that has the file open for a moment (a reader, a virus
+  // scanner, an indexer) makes the replace fail with a sharing error; it is
+  // tried again for a little while, or the flip would not be saved. Other
+  // errors are final.
   bool Replace(const std::string& target) {
     const bool existed = GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-    placed_ = ReplaceFileA(target.c_str(), path_.c_str(), nullptr,
-                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ||
-              MoveFileExA(path_.c_str(), target.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    for (int attempt = 0; !placed_ && attempt < kReplaceAttempts; ++attempt) {
+      if (attempt > 0) Sleep(kReplaceRetryMs);
+      placed_ = ReplaceFileA(target.c_str(), path_.c_str(), nullptr,
+                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ||
+                MoveFileExA(path_.c_str(), target.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+      if (!placed_ && !IsPassingConflict(GetLastError())) break;
+    }
     // A replace that failed half-way may have taken the target away: the new
     // content, under the temporary name, is then all there is.
     if (!placed_ && existed && GetFileAttributesA(target.c_str()) == INVALID_FILE_ATTRIBUTES) {

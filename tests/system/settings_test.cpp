@@ -182,6 +182,27 @@ TEST_CASE("only the config.ini beside the executable counts") {
   }
 }
 
+TEST_CASE("a flip while another program holds the file open for a moment is still saved") {
+  const std::string folder = NewCaseFolder();
+  const std::string config = ConfigPath(folder);
+  WriteFileBytes(config, ConfigBytes({{kShow, "1"}}));
+  Vornik vornik = Vornik::Launch(folder);
+  REQUIRE(vornik.WaitReady());
+  // Open as a reader, a virus scanner or an indexer has it: others may read
+  // and write, but not delete or replace it.
+  UniqueHandle reader(CreateFileA(config.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, 0, nullptr));
+  REQUIRE(reader);
+  vornik.PostCommand(ids::kShowResultCommand);  // on -> off
+  // The new content is ready beside the file; let go of it now.
+  REQUIRE(WaitUntil([&] { return FileExists(config + ".tmp"); }));
+  reader.reset();
+  REQUIRE(vornik.HandledAllPosted().has_value());
+  CHECK(ReadFileBytes(config) == ConfigBytes({{kShow, "0"}}));
+  CHECK_FALSE(FileExists(config + ".tmp"));
+  QUIT(vornik);
+}
+
 TEST_CASE("a read-only config.ini: the switch still flips for the run, nothing breaks") {
   const std::string folder = NewCaseFolder();
   const std::string config = ConfigPath(folder);
