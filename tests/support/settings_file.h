@@ -3,12 +3,14 @@
 
 #include <windows.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 
 #include "common/ids.h"
+#include "common/owners.h"
 #include "common/texts.h"
 #include "driver.h"
 
@@ -41,6 +43,29 @@ inline std::string StartupFolder() {
 
 inline std::string StartupShortcut() {
   return StartupFolder() + "\\" + vornik::ids::kStartupEntryName + ".lnk";
+}
+
+struct ComScope {
+  ComScope() { CoInitialize(nullptr); }
+  ~ComScope() { CoUninitialize(); }
+};
+
+// The target path stored in a shortcut file, read back through the shell.
+inline std::string ShortcutTarget(const std::string& shortcut) {
+  ComScope com;
+  vornik::ComPtr<IShellLinkA> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              link.put()))) {
+    return "<no shell link>";
+  }
+  vornik::ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.put()))) return "<no persist file>";
+  wchar_t widePath[MAX_PATH] = {};
+  MultiByteToWideChar(CP_ACP, 0, shortcut.c_str(), -1, widePath, MAX_PATH);
+  if (FAILED(file->Load(widePath, STGM_READ))) return "<not loaded>";
+  char target[MAX_PATH] = {};
+  link->GetPath(target, sizeof target, nullptr, SLGP_RAWPATH);
+  return target;
 }
 
 // No start-up shortcut while it lives, nor after: a case that flips the

@@ -25,29 +25,6 @@ using vornik::ComPtr;
 
 namespace {
 
-struct ComScope {
-  ComScope() { CoInitialize(nullptr); }
-  ~ComScope() { CoUninitialize(); }
-};
-
-// The target path stored in a shortcut file, read back through the shell.
-std::string ShortcutTarget(const std::string& shortcut) {
-  ComScope com;
-  ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              link.put()))) {
-    return "<no shell link>";
-  }
-  ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, file.put()))) return "<no persist file>";
-  wchar_t widePath[MAX_PATH] = {};
-  MultiByteToWideChar(CP_ACP, 0, shortcut.c_str(), -1, widePath, MAX_PATH);
-  if (FAILED(file->Load(widePath, STGM_READ))) return "<not loaded>";
-  char target[MAX_PATH] = {};
-  link->GetPath(target, sizeof target, nullptr, SLGP_RAWPATH);
-  return target;
-}
-
 // The product build's exe, as the presets place it (a Unix path, seen through
 // Wine's Z: drive).
 std::string ProductExePath() {
