@@ -1,0 +1,138 @@
+#include "subjects.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/ids.h"
+#include "timing.h"
+
+namespace bench {
+
+namespace ids = vornik::ids;
+
+void Fail(const std::string& why) {
+  std::fprintf(stderr, "vornik_bench: %s\n", why.c_str());
+  std::exit(1);
+}
+
+void Progress(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+namespace {
+
+constexpr char kFloorWindowClass[] = "VornikBenchFloor";
+constexpr const char* kBitsLabel[kBitnesses] = {"64-bit", "32-bit"};
+
+// A copy of the built exe in a folder of its own, with the result box off.
+std::string PlaceVornik(const std::string& built, const char* folderName) {
+  const std::string root = "C:\\vornik-bench";
+  const std::string folder = root + "\\" + folderName;
+  CreateDirectoryA(root.c_str(), nullptr);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string exe = folder + "\\Vornik.exe";
+  if (!CopyFileA(built.c_str(), exe.c_str(), FALSE)) Fail("cannot copy " + built + " to " + folder);
+  test::WriteFileBytes(folder + "\\config.ini", "[enforce stop]\r\n\xB5\xAF\xBF\xF2=0\r\n");  // 弹框=0
+  return exe;
+}
+
+Subject BenchProgram(const std::string& name, const std::string& exe, const std::string& event,
+                     const char* hotkeyWindow) {
+  return Subject{name, exe, "VornikBenchReady-" + event, true, hotkeyWindow};
+}
+
+}  // namespace
+
+Subjects PrepareSubjects() {
+  const std::string bin = test::TestBinDir();
+  const std::string productBin = bin + "\\..\\..\\product\\bin";
+  const std::string binOf[kBitnesses] = {bin, productBin};
+  Subjects subjects;
+  for (int b = 0; b < kBitnesses; ++b) {
+    const std::string bits = kBitsLabel[b];
+    subjects.builtVornik[b] = binOf[b] + "\\Vornik.exe";
+    subjects.vornik[b] = Subject{b == k64 ? "Vornik, 64-bit build" : "Vornik, 32-bit product",
+                                 "", ids::kSingleInstanceEventName, false, ids::kMainWindowClass};
+    subjects.floor[b] = BenchProgram("design floor, " + bits, binOf[b] + "\\bench_floor.exe",
+                                     "floor-" + bits, kFloorWindowClass);
+    subjects.empty[b] = BenchProgram("empty program, " + bits, binOf[b] + "\\bench_empty.exe",
+                                     "empty-" + bits, nullptr);
+  }
+  subjects.idleExe = bin + "\\bench_idle.exe";
+  subjects.targetExe = test::BuiltTargetPath();
+
+  subjects.vornik[k64].exe = PlaceVornik(subjects.builtVornik[k64], "x64");
+  // A machine that refuses 32-bit programs says so; the product's rows are
+  // then missing, not faked.
+  if (!test::FileExists(subjects.builtVornik[k32]) ||
+      !test::FileExists(subjects.floor[k32].exe) || !test::FileExists(subjects.empty[k32].exe)) {
+    Progress("32-bit programs not built (build/product): the product's rows are skipped");
+    return subjects;
+  }
+  subjects.vornik[k32].exe = PlaceVornik(subjects.builtVornik[k32], "x86");
+  Running probe;
+  subjects.has32 = probe.Start(subjects.empty[k32]) >= 0;
+  if (!subjects.has32) {
+    Progress("a 32-bit program does not start under this Wine (is wine32 installed?): the "
+             "product's rows are skipped");
+  }
+  return subjects;
+}
+
+double Running::Start(const Subject& subject) {
+  const double start = NowMs();
+  process_ = test::Process::Start(subject.exe, subject.eventOnCommandLine ? subject.readyEvent : "");
+  if (!process_.Handle()) return -1;
+  if (!PollUntil([&] { return NamedEventExists(subject.readyEvent); }, test::kWait)) return -1;
+  const double elapsed = NowMs() - start;
+  if (subject.hotkeyWindow) {
+    const std::vector<HWND> windows = test::WindowsOf(process_.Id(), subject.hotkeyWindow);
+    if (windows.empty()) return -1;
+    window_ = windows.front();
+  }
+  return elapsed;
+}
+
+void Running::PostHotkey(std::int32_t id, UINT key) const {
+  PostMessageA(window_, WM_HOTKEY, static_cast<WPARAM>(id),
+               MAKELPARAM(ids::kHotkeyModifiers, key));
+}
+
+void Running::PostForceStop() const { PostHotkey(ids::kFirstHotkeyId, ids::kForceStopKey); }
+
+double Running::Exit() {
+  const double start = NowMs();
+  PostHotkey(ids::kFirstHotkeyId + 1, ids::kExitKey);
+  const bool gone = PumpWait(process_.Handle(), test::kWait);
+  const double elapsed = NowMs() - start;
+  process_.Kill();
+  return gone ? elapsed : -1;
+}
+
+bool NamedEventExists(const std::string& name) {
+  // Opened and closed at once: holding it would keep the event alive.
+  vornik::UniqueHandle event(OpenEventA(SYNCHRONIZE, FALSE, name.c_str()));
+  return static_cast<bool>(event);
+}
+
+DWORD ForegroundProcessId() {
+  HWND window = GetForegroundWindow();
+  DWORD pid = 0;
+  if (window) GetWindowThreadProcessId(window, &pid);
+  return pid;
+}
+
+bool HotkeyHeld(UINT modifiers, UINT key) {
+  constexpr int kProbeId = 0xB00;
+  if (!RegisterHotKey(nullptr, kProbeId, modifiers, key)) return true;
+  UnregisterHotKey(nullptr, kProbeId);
+  return false;
+}
+
+}  // namespace bench
