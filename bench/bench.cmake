@@ -10,6 +10,7 @@ add_executable(vornik_bench
   bench/timing.cpp
   bench/force_stop.cpp
   bench/startup.cpp
+  bench/breakdown.cpp
   bench/idle.cpp
   bench/footprint.cpp
   bench/report.cpp

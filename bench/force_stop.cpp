@@ -141,10 +141,9 @@ LatencyResult MeasureForceStop(const Subjects& subjects, const Options& options,
         program.PostForceStop();
         return vornik::UniqueHandle();
       };
-      const bool isVornik = subject.readyEvent == subjects.vornik[k64].readyEvent;
       ResultBoxCloser boxCloser(program.process().Id());
       std::function<void()> closeBoxes;
-      if (isVornik) closeBoxes = std::ref(boxCloser);
+      if (subject.IsVornik()) closeBoxes = std::ref(boxCloser);
       RunPair(subjects, round, options.block, result.rows[2 * p], posted, result.rows[2 * p + 1],
               PressForceStopKeys, closeBoxes);
       result.resultBoxes += boxCloser.Closed();

@@ -4,10 +4,12 @@
 //   force stop  hotkey to target gone, with the session idle and again with
 //               many extra idle processes (force_stop.h);
 //   start-up    CreateProcess to ready, and exit: exit hotkey to gone (startup.h);
+//   breakdown   the floor's start-up step by step (breakdown.h);
 //   idle        CPU time while nothing happens (idle.h);
 //   footprint   memory, handles, GDI objects and windows (footprint.h).
 // Rows take turns in small blocks, so a slow spell of the shared machine
 // falls on every row alike. The figures are printed, never judged.
+#include "breakdown.h"
 #include "footprint.h"
 #include "force_stop.h"
 #include "idle.h"
@@ -44,6 +46,10 @@ int main(int argc, char** argv) {
   if (options.Runs("startup")) {
     Progress("start-up and exit");
     PrintStartupAndExit(subjects, MeasureStartup(subjects, options, exits), exits);
+  }
+  if (options.Runs("breakdown")) {
+    Progress("where start-up goes");
+    PrintBreakdown(subjects, MeasureBreakdown(subjects, options));
   }
   if (options.Runs("idle")) {
     Progress("idle cost, %d s per bitness", options.idleSeconds);

@@ -43,7 +43,7 @@ Options ParseOptions(int argc, char** argv) {
     } else {
       Fail("unknown option " + arg +
            " (known: --quick --runs N --block N --extra N --starts N --idle S --stops N"
-           " --only latency,startup,idle,footprint)");
+           " --only latency,startup,breakdown,idle,footprint)");
     }
   }
   if (options.runs < 1 || options.block < 1) Fail("--runs and --block must be positive");

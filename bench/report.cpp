@@ -171,6 +171,38 @@ void PrintStartupAndExit(const Subjects& subjects, const StartupResult& startup,
   std::fflush(stdout);
 }
 
+void PrintBreakdown(const Subjects& subjects, const BreakdownResult& breakdown) {
+  std::printf("### Where start-up goes: the floor's steps one by one\n\n");
+  std::printf("Each row adds one step to the row above; the last is the whole design floor. "
+              "Start-up in ms (median), against the empty program started in turn (ratio of "
+              "the medians; median of the paired ratios), and what the process holds once "
+              "quiet.\n\n");
+  std::printf("| build | steps | runs | start-up p50 | /empty | private KiB | threads |\n");
+  std::printf("|---|---|---:|---:|---:|---:|---:|\n");
+  for (int b = 0; b < subjects.Bitnesses(); ++b) {
+    const std::vector<double>& empty = breakdown.empty[b];
+    const Summary e = Summarize(empty);
+    std::printf("| %s | empty program | %zu | %s | 1.00 | - | - |\n", BitsName(b), e.count,
+                e.count ? Fixed(e.p50, 2).c_str() : "-");
+    for (std::size_t s = 0; s < breakdown.steps[b].size(); ++s) {
+      const StepFigures& step = breakdown.steps[b][s];
+      const Summary t = Summarize(step.startup);
+      const auto kib = [&](long long bytes) {
+        return bytes < 0 ? std::string("n/a") : Fixed(static_cast<double>(bytes) / 1024.0, 0);
+      };
+      std::printf("| %s | %s | %zu | %s | %s; %s | %s | %s |\n", BitsName(b),
+                  subjects.floorSteps[b][s].name.c_str(), t.count,
+                  t.count ? Fixed(t.p50, 2).c_str() : "-",
+                  RatioOfMedians(step.startup, empty).c_str(),
+                  MedianOfPairedRatios(step.startup, empty).c_str(),
+                  step.started ? kib(step.started->privateBytes).c_str() : "-",
+                  step.started ? std::to_string(step.started->threads).c_str() : "-");
+    }
+  }
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
 void PrintIdle(const Subjects& subjects, const IdleResult& idle, const Options& options) {
   std::printf("### Idle: CPU time over %d s (ms)\n\n", options.idleSeconds);
   std::printf("| build | Vornik | floor | empty program |\n|---|---:|---:|---:|\n");
@@ -194,7 +226,6 @@ void PrintFootprint(const Subjects& subjects, const FootprintResult& footprint,
   for (int b = 0; b < kBitnesses; ++b) {
     file("Vornik.exe, " + std::string(BitsName(b)), subjects.builtVornik[b]);
   }
-  for (int b = 0; b < kBitnesses; ++b) file(subjects.floor[b].name, subjects.floor[b].exe);
 
   std::printf("\n| process | private KiB | working set KiB | threads | handles | handle table | "
               "GDI objects | windows |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");

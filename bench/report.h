@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "breakdown.h"
 #include "footprint.h"
 #include "force_stop.h"
 #include "idle.h"
@@ -18,6 +19,7 @@ void PrintSubjects(const Subjects& subjects);
 void PrintForceStop(const std::vector<LatencyResult>& results, const Options& options);
 void PrintStartupAndExit(const Subjects& subjects, const StartupResult& startup,
                          const std::vector<double> (&exits)[kBitnesses]);
+void PrintBreakdown(const Subjects& subjects, const BreakdownResult& breakdown);
 void PrintIdle(const Subjects& subjects, const IdleResult& idle, const Options& options);
 void PrintFootprint(const Subjects& subjects, const FootprintResult& footprint,
                     const Options& options);

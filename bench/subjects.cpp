@@ -43,8 +43,30 @@ std::string PlaceVornik(const std::string& built, const char* folderName) {
 }
 
 Subject BenchProgram(const std::string& name, const std::string& exe, const std::string& event,
-                     const char* hotkeyWindow) {
-  return Subject{name, exe, "VornikBenchReady-" + event, true, hotkeyWindow};
+                     const char* hotkeyWindow, const std::string& arguments = "") {
+  const std::string readyEvent = "VornikBenchReady-" + event;
+  return Subject{name, exe, readyEvent,
+                 readyEvent + (arguments.empty() ? "" : " " + arguments), hotkeyWindow};
+}
+
+// The floor's steps added one at a time, in start-up's order.
+std::vector<Subject> FloorSteps(const std::string& exe, const std::string& bits) {
+  const struct {
+    const char* steps;
+    const char* name;
+  } kSteps[] = {{"", "a hidden window"},
+                {"o", "+ OleInitialize"},
+                {"oc", "+ the clip's thread"},
+                {"och", "+ two hotkeys"},
+                {"ocht", "+ a tray icon"}};
+  std::vector<Subject> subjects;
+  for (const auto& step : kSteps) {
+    // An empty second word would mean all steps: "-" stands for none.
+    const std::string arguments = *step.steps ? step.steps : "-";
+    subjects.push_back(BenchProgram(step.name, exe, "floor-" + bits + "-" + arguments,
+                                    kFloorWindowClass, arguments));
+  }
+  return subjects;
 }
 
 }  // namespace
@@ -58,11 +80,12 @@ Subjects PrepareSubjects() {
     const std::string bits = kBitsLabel[b];
     subjects.builtVornik[b] = binOf[b] + "\\Vornik.exe";
     subjects.vornik[b] = Subject{b == k64 ? "Vornik, 64-bit build" : "Vornik, 32-bit product",
-                                 "", ids::kSingleInstanceEventName, false, ids::kMainWindowClass};
+                                 "", ids::kSingleInstanceEventName, "", ids::kMainWindowClass};
     subjects.floor[b] = BenchProgram("design floor, " + bits, binOf[b] + "\\bench_floor.exe",
                                      "floor-" + bits, kFloorWindowClass);
     subjects.empty[b] = BenchProgram("empty program, " + bits, binOf[b] + "\\bench_empty.exe",
                                      "empty-" + bits, nullptr);
+    subjects.floorSteps[b] = FloorSteps(subjects.floor[b].exe, bits);
   }
   subjects.idleExe = bin + "\\bench_idle.exe";
   subjects.targetExe = test::BuiltTargetPath();
@@ -85,9 +108,11 @@ Subjects PrepareSubjects() {
   return subjects;
 }
 
+bool Subject::IsVornik() const { return readyEvent == ids::kSingleInstanceEventName; }
+
 double Running::Start(const Subject& subject) {
   const double start = NowMs();
-  process_ = test::Process::Start(subject.exe, subject.eventOnCommandLine ? subject.readyEvent : "");
+  process_ = test::Process::Start(subject.exe, subject.commandLine);
   if (!process_.Handle()) return -1;
   if (!PollUntil([&] { return NamedEventExists(subject.readyEvent); }, test::kWait)) return -1;
   const double elapsed = NowMs() - start;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "driver.h"
 
@@ -18,13 +19,16 @@ inline constexpr int kBitnesses = 2;
 struct Subject {
   std::string name;  // as the tables show it
   std::string exe;
-  std::string readyEvent;           // exists once start-up has run to its end
-  bool eventOnCommandLine = false;  // the benchmark's own programs are told the name
+  std::string readyEvent;   // exists once start-up has run to its end
+  std::string commandLine;  // the benchmark's own programs are told the event's name
   const char* hotkeyWindow = nullptr;  // class of the window hotkeys go to; null: none
+  bool IsVornik() const;
 };
 
 struct Subjects {
   Subject vornik[kBitnesses], floor[kBitnesses], empty[kBitnesses];
+  // The floor's steps one by one, from the empty program on: where start-up goes.
+  std::vector<Subject> floorSteps[kBitnesses];
   std::string builtVornik[kBitnesses];  // the files as built, for their sizes
   std::string idleExe;
   std::string targetExe;

@@ -6,6 +6,10 @@
 // benchmark that start-up has run to its end. No menu, no label, no settings
 // file, a stock icon.
 //
+// A second word on the command line picks the steps, for the benchmark's
+// breakdown of where start-up goes: o OLE, c the clip, h the hotkeys, t the
+// tray icon ("ocht", all of them, when there is none).
+//
 // On the force-stop hotkey it terminates the foreground window's process by
 // its id (no name lookup, no sound, no report): the least a hotkey tool can
 // do. On the exit hotkey it ends at once.
@@ -14,6 +18,7 @@
 #include <ole2.h>
 #include <shellapi.h>
 
+#include <string>
 #include <vector>
 
 #include "assets/wave_image.h"
@@ -32,6 +37,11 @@ constexpr char kClassName[] = "VornikBenchFloor";
 constexpr int kForceStopId = ids::kFirstHotkeyId;
 constexpr int kExitId = ids::kFirstHotkeyId + 1;
 
+// Set at exit: the clip is cut off and its device closed before the process
+// ends, as Vornik does; an audio stream torn down by the end of the process
+// can abort it inside the sound server's client library.
+HANDLE stopClip = nullptr;
+
 DWORD WINAPI PlayStartupClip(void*) {
   const auto image =
       vornik::ParseWaveImage(vornik::assets::StartupClip, vornik::assets::StartupClipSize);
@@ -47,7 +57,11 @@ DWORD WINAPI PlayStartupClip(void*) {
     header.dwBufferLength = static_cast<DWORD>(image->sampleBytes);
     if (waveOutPrepareHeader(device, &header, sizeof header) == MMSYSERR_NOERROR) {
       if (waveOutWrite(device, &header, sizeof header) == MMSYSERR_NOERROR) {
-        while (!(header.dwFlags & WHDR_DONE)) WaitForSingleObject(done, INFINITE);
+        const HANDLE events[2] = {stopClip, done};
+        while (!(header.dwFlags & WHDR_DONE)) {
+          if (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0) break;
+        }
+        waveOutReset(device);
       }
       waveOutUnprepareHeader(device, &header, sizeof header);
     }
@@ -100,10 +114,26 @@ void AddTrayIcon(HWND window) {
   Shell_NotifyIconA(NIM_ADD, &icon);
 }
 
+struct Steps {
+  std::string readyEvent;
+  std::string chosen = "ocht";
+  bool Has(char step) const { return chosen.find(step) != std::string::npos; }
+};
+
+Steps ParseCommandLine(const char* commandLine) {
+  Steps steps;
+  const std::string line = commandLine ? commandLine : "";
+  const std::size_t space = line.find(' ');
+  steps.readyEvent = line.substr(0, space);
+  if (space != std::string::npos) steps.chosen = line.substr(space + 1);
+  return steps;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  OleInitialize(nullptr);
+  const Steps steps = ParseCommandLine(commandLine);
+  if (steps.Has('o')) OleInitialize(nullptr);
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = FloorWindowProc;
   windowClass.hInstance = instance;
@@ -112,18 +142,26 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   HWND window = CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, instance,
                                 nullptr);
 
-  if (HANDLE player = CreateThread(nullptr, 0, PlayStartupClip, nullptr, 0, nullptr)) {
-    CloseHandle(player);
+  HANDLE player = nullptr;
+  if (steps.Has('c')) {
+    stopClip = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    player = CreateThread(nullptr, 0, PlayStartupClip, nullptr, 0, nullptr);
   }
-  // Either fails while another program holds the combination; posted
-  // WM_HOTKEY still works.
-  RegisterHotKey(window, kForceStopId, ids::kHotkeyModifiers, ids::kForceStopKey);
-  RegisterHotKey(window, kExitId, ids::kHotkeyModifiers, ids::kExitKey);
-  AddTrayIcon(window);
-  if (commandLine && *commandLine) CreateEventA(nullptr, TRUE, TRUE, commandLine);
+  if (steps.Has('h')) {
+    // Either fails while another program holds the combination; posted
+    // WM_HOTKEY still works.
+    RegisterHotKey(window, kForceStopId, ids::kHotkeyModifiers, ids::kForceStopKey);
+    RegisterHotKey(window, kExitId, ids::kHotkeyModifiers, ids::kExitKey);
+  }
+  if (steps.Has('t')) AddTrayIcon(window);
+  if (!steps.readyEvent.empty()) CreateEventA(nullptr, TRUE, TRUE, steps.readyEvent.c_str());
 
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
-  OleUninitialize();
+  if (player) {
+    SetEvent(stopClip);
+    WaitForSingleObject(player, INFINITE);
+  }
+  if (steps.Has('o')) OleUninitialize();
   return 0;
 }
