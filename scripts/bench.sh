@@ -38,3 +38,4 @@ echo
 vornik_wine_up
 # Without a sound server Wine's probe of ALSA prints its errors: not ours.
 "$WINE" build/win64/bin/vornik_bench.exe "$@" 2> >(grep -v '^ALSA lib' >&2)
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
