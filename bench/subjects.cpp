@@ -30,6 +30,12 @@ namespace {
 constexpr char kFloorWindowClass[] = "VornikBenchFloor";
 constexpr const char* kBitsLabel[kBitnesses] = {"64-bit", "32-bit"};
 
+std::string FullPath(const std::string& path) {
+  char full[MAX_PATH] = {};
+  const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  return length > 0 && length < sizeof full ? std::string(full, length) : path;
+}
+
 // A copy of the built exe in a folder of its own, with the result box off.
 std::string PlaceVornik(const std::string& built, const char* folderName) {
   const std::string root = "C:\\vornik-bench";
@@ -73,7 +79,7 @@ std::vector<Subject> FloorSteps(const std::string& exe, const std::string& bits)
 
 Subjects PrepareSubjects() {
   const std::string bin = test::TestBinDir();
-  const std::string productBin = bin + "\\..\\..\\product\\bin";
+  const std::string productBin = FullPath(bin + "\\..\\..\\product\\bin");
   const std::string binOf[kBitnesses] = {bin, productBin};
   Subjects subjects;
   for (int b = 0; b < kBitnesses; ++b) {

@@ -37,5 +37,5 @@ echo
 
 vornik_wine_up
 # Without a sound server Wine's probe of ALSA prints its errors: not ours.
-"$WINE" build/win64/bin/vornik_bench.exe "$@" 2> >(grep -v '^ALSA lib' >&2)
+"$WINE" build/win64/bin/vornik_bench.exe "$@" 2> >(grep --line-buffered -v '^ALSA lib' >&2)
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)."
