@@ -119,15 +119,25 @@ LatencyResult MeasureForceStop(const Subjects& subjects, const Options& options,
   result.extraProcesses = extraProcesses;
   // The hotkey programs: Vornik and the floor, in each bitness that runs.
   std::vector<const Subject*> programs;
-  for (int b = 0; b < subjects.Bitnesses(); ++b) programs.push_back(&subjects.vornik[b]);
-  for (int b = 0; b < subjects.Bitnesses(); ++b) programs.push_back(&subjects.floor[b]);
-  for (const Subject* program : programs) {
-    result.rows.push_back(LatencyRow{program->name, kPostedTrigger, {}, 0});
-    result.rows.push_back(LatencyRow{program->name, kKeysTrigger, {}, 0});
-  }
+  const auto addProgram = [&](const Subject& program, int bits) {
+    programs.push_back(&program);
+    for (const char* trigger : {kPostedTrigger, kKeysTrigger}) {
+      LatencyRow row;
+      row.program = program.name;
+      row.trigger = trigger;
+      row.isVornik = program.IsVornik();
+      row.bits = bits;
+      result.rows.push_back(row);
+    }
+  };
+  for (int b = 0; b < subjects.Bitnesses(); ++b) addProgram(subjects.vornik[b], b);
+  for (int b = 0; b < subjects.Bitnesses(); ++b) addProgram(subjects.floor[b], b);
   const std::size_t direct = result.rows.size();
-  result.rows.push_back(LatencyRow{"bare OpenProcess+TerminateProcess", "", {}, 0});
-  result.rows.push_back(LatencyRow{"taskkill /F /PID", "", {}, 0});
+  for (const char* name : {"bare OpenProcess+TerminateProcess", "taskkill /F /PID"}) {
+    LatencyRow row;
+    row.program = name;
+    result.rows.push_back(row);
+  }
 
   // One group per hotkey program, started for its two blocks (only one can
   // hold the hotkey), and one for the direct kills.
@@ -148,9 +158,8 @@ LatencyResult MeasureForceStop(const Subjects& subjects, const Options& options,
               PressForceStopKeys, closeBoxes);
       result.resultBoxes += boxCloser.Closed();
       const double exit = program.Exit();
-      for (int b = 0; b < kBitnesses; ++b) {
-        if (&subject == &subjects.vornik[b] && exit >= 0) exits[b].push_back(exit);
-      }
+      const LatencyRow& row = result.rows[2 * p];
+      if (row.isVornik && exit >= 0) exits[row.bits].push_back(exit);
     });
   }
   groups.push_back([&](int round) {

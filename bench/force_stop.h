@@ -19,6 +19,8 @@ namespace bench {
 struct LatencyRow {
   std::string program;  // a subject's name, or the direct kill's
   std::string trigger;  // "posted WM_HOTKEY", "SendInput Ctrl+Win+Del", "" for the direct kills
+  bool isVornik = false;
+  int bits = k64;  // of a hotkey program
   std::vector<double> sample;
   int failed = 0;
 };

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
       latency.push_back(MeasureForceStop(subjects, options, options.extraProcesses, exits));
       Progress("stopping the idle processes");
     }
-    PrintForceStop(latency, options);
+    PrintForceStop(subjects, latency, options);
   }
   if (options.Runs("startup")) {
     Progress("start-up and exit");

@@ -86,13 +86,14 @@ void PrintSubjects(const Subjects& subjects) {
   if (subjects.has32) {
     std::printf(", %s (%s)", subjects.vornik[k32].name.c_str(), subjects.builtVornik[k32].c_str());
   } else {
-    std::printf("; no 32-bit rows: 32-bit programs do not start here");
+    std::printf("; no rows of the 32-bit product: %s", subjects.no32Reason.c_str());
   }
   std::printf(".\n\n");
   std::fflush(stdout);
 }
 
-void PrintForceStop(const std::vector<LatencyResult>& results, const Options& options) {
+void PrintForceStop(const Subjects& subjects, const std::vector<LatencyResult>& results,
+                    const Options& options) {
   std::printf("### Force stop: trigger to target gone (ms)\n\n");
   std::printf("%d runs per row, in blocks of %d that take turns; result box off.\n\n",
               options.runs, options.block);
@@ -111,12 +112,9 @@ void PrintForceStop(const std::vector<LatencyResult>& results, const Options& op
   std::printf("| extra processes | Vornik | /floor, posted | /floor, SendInput | "
               "taskkill/Vornik, posted |\n|---:|---|---:|---:|---:|\n");
   for (const LatencyResult& result : results) {
-    for (std::size_t r = 0; r < result.rows.size(); ++r) {
-      const LatencyRow& row = result.rows[r];
-      if (row.program.rfind("Vornik", 0) != 0 || row.trigger != kPostedTrigger) continue;
-      // The floor of the same bitness has the same ending ("64-bit" / "32-bit").
-      const std::string bits = row.program.find("32-bit") != std::string::npos ? "32-bit" : "64-bit";
-      const std::string floor = "design floor, " + bits;
+    for (const LatencyRow& row : result.rows) {
+      if (!row.isVornik || row.trigger != kPostedTrigger) continue;
+      const std::string& floor = subjects.floor[row.bits].name;
       std::printf("| %d | %s | %s | %s | %s |\n", result.extraProcesses, row.program.c_str(),
                   Ratio(MedianOf(&row), MedianOf(FindRow(result, floor, kPostedTrigger))).c_str(),
                   Ratio(MedianOf(FindRow(result, row.program, kKeysTrigger)),

@@ -16,7 +16,8 @@
 namespace bench {
 
 void PrintSubjects(const Subjects& subjects);
-void PrintForceStop(const std::vector<LatencyResult>& results, const Options& options);
+void PrintForceStop(const Subjects& subjects, const std::vector<LatencyResult>& results,
+                    const Options& options);
 void PrintStartupAndExit(const Subjects& subjects, const StartupResult& startup,
                          const std::vector<double> (&exits)[kBitnesses]);
 void PrintBreakdown(const Subjects& subjects, const BreakdownResult& breakdown);

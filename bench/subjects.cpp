@@ -101,15 +101,16 @@ Subjects PrepareSubjects() {
   // then missing, not faked.
   if (!test::FileExists(subjects.builtVornik[k32]) ||
       !test::FileExists(subjects.floor[k32].exe) || !test::FileExists(subjects.empty[k32].exe)) {
-    Progress("32-bit programs not built (build/product): the product's rows are skipped");
+    subjects.no32Reason = "the 32-bit programs are not built (build/product)";
+    Progress("%s: the product's rows are skipped", subjects.no32Reason.c_str());
     return subjects;
   }
   subjects.vornik[k32].exe = PlaceVornik(subjects.builtVornik[k32], "x86");
   Running probe;
   subjects.has32 = probe.Start(subjects.empty[k32]) >= 0;
   if (!subjects.has32) {
-    Progress("a 32-bit program does not start under this Wine (is wine32 installed?): the "
-             "product's rows are skipped");
+    subjects.no32Reason = "a 32-bit program does not start under this Wine (is wine32 installed?)";
+    Progress("%s: the product's rows are skipped", subjects.no32Reason.c_str());
   }
   return subjects;
 }

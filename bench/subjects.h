@@ -33,6 +33,7 @@ struct Subjects {
   std::string idleExe;
   std::string targetExe;
   bool has32 = false;  // 32-bit programs start here
+  std::string no32Reason;  // why not, when they do not
   int Bitnesses() const { return has32 ? 2 : 1; }
 };
 
