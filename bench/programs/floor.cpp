@@ -1,7 +1,7 @@
 // The floor of the design: only what Vornik's start-up must do, each step the
-// cheapest way, in Vornik's order. OLE on the GUI thread; the start-up clip
-// (Vornik's own bytes) through waveOut on a thread of its own, so that start-up
-// does not wait for the audio stack; a hidden window; the two hotkeys; a tray
+// cheapest way, in Vornik's order. OLE on the GUI thread; a hidden window; the
+// start-up clip (Vornik's own bytes) through waveOut on a thread of its own, so
+// that start-up does not wait for the audio stack; the two hotkeys; a tray
 // icon; and last the named event, named on the command line, which tells the
 // benchmark that start-up has run to its end. No menu, no label, no settings
 // file, a stock icon.
