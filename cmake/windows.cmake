@@ -68,6 +68,7 @@ add_executable(Vornik WIN32 src/app/main.cpp src/app/lean_runtime.cpp)
 target_compile_options(Vornik PRIVATE ${VORNIK_NO_EXCEPTIONS})
 target_link_libraries(Vornik PRIVATE vornik_win vornik_resources)
 
+include(bench/programs.cmake)
 if(VORNIK_TESTS)
   include(tests/windows_tests.cmake)
   include(bench/bench.cmake)
