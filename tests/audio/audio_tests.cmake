@@ -12,11 +12,15 @@ add_test(NAME audio_server_stop COMMAND bash ${audio_script} stop ${audio_dir})
 set_tests_properties(audio_server_start PROPERTIES FIXTURES_SETUP audio_server)
 set_tests_properties(audio_server_stop PROPERTIES FIXTURES_CLEANUP audio_server)
 
+# A test that listens skips (tests/support/skips.h) where the machine has no
+# audio server, or Wine no output device for it.
 function(vornik_listening_test name)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED audio_server ENVIRONMENT
-    "PULSE_SERVER=unix:${audio_dir}/native;VORNIK_AUDIO_DIR=${audio_dir};VORNIK_AUDIO_SCRIPT=${audio_script}")
+    "PULSE_SERVER=unix:${audio_dir}/native;VORNIK_AUDIO_DIR=${audio_dir};VORNIK_AUDIO_SCRIPT=${audio_script}"
+    SKIP_RETURN_CODE 77)
   target_sources(${name} PRIVATE tests/audio/listening.cpp)
   target_include_directories(${name} PRIVATE tests/audio)
+  target_link_libraries(${name} PRIVATE winmm)
 endfunction()
 
 vornik_system_test(sound_system_test tests/system/sound_test.cpp)

@@ -4,9 +4,10 @@
 #include <doctest.h>
 
 #include "own_tray_icon.h"
+#include "skips.h"
 
 int main(int argc, char** argv) {
   test::OwnTrayIcon trayIcon("vornik tests");
   doctest::Context context(argc, argv);
-  return context.run();
+  return test::RunResult(context.run());
 }
