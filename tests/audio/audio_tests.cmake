@@ -33,3 +33,7 @@ vornik_system_test(silent_system_test tests/system/silent_test.cpp)
 target_link_libraries(silent_system_test PRIVATE winmm)
 set_tests_properties(silent_system_test PROPERTIES
   ENVIRONMENT "PULSE_SERVER=unix:/nonexistent/vornik-no-audio-server")
+
+# The probe of tests/audio/dropouts.sh.
+add_executable(clip_player tests/audio/clip_player.cpp)
+target_link_libraries(clip_player PRIVATE vornik_portable winmm)

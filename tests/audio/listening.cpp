@@ -193,11 +193,17 @@ bool Listening::WaitPlayed(int streams, double soundSeconds) {
   return played;
 }
 
-std::string Listening::DescribeStreams() const {
+Listening::Streams Listening::StreamsSoFar() const {
   const StreamEvents events = ReadStreamEvents();
-  return std::to_string(events.opened.size()) + " stream(s) opened, " +
-         std::to_string(events.Played()) + " played and closed, " +
-         std::to_string(events.Open()) + " open";
+  return {static_cast<int>(events.opened.size()), events.Played(),
+          static_cast<int>(events.Open())};
+}
+
+std::string Listening::DescribeStreams() const {
+  const Streams streams = StreamsSoFar();
+  return std::to_string(streams.opened) + " stream(s) opened, " +
+         std::to_string(streams.played) + " played and closed, " +
+         std::to_string(streams.open) + " open";
 }
 
 Recording Listening::Stop() {

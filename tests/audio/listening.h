@@ -81,7 +81,14 @@ class Listening {
   // `soundSeconds` of sound has been heard, then lets the recorder pass the
   // present. False when that does not happen within the driver's wait.
   bool WaitPlayed(int streams, double soundSeconds);
-  // What the streams did so far, for messages.
+  // The playback streams since the recording began.
+  struct Streams {
+    int opened = 0;
+    int played = 0;  // started and closed again
+    int open = 0;
+  };
+  Streams StreamsSoFar() const;
+  // The same, for messages.
   std::string DescribeStreams() const;
   Recording Stop();
 
