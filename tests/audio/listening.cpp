@@ -141,9 +141,17 @@ double Recording::SoundSeconds(double from, double to) const {
   const double thresholdSum = threshold * threshold * kFrames * 2;
   std::size_t loud = 0;
   for (std::size_t frame = first; frame + kFrames <= last; frame += kFrames) {
+    // About each channel's mean: the silence Wine inserts into an 8-bit
+    // stream is zero bytes, a full-scale offset that is not heard.
     double sum = 0;
-    for (std::size_t i = frame * 2; i < (frame + kFrames) * 2; ++i) {
-      sum += double(samples_[i]) * samples_[i];
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+      double mean = 0;
+      for (std::size_t i = frame; i < frame + kFrames; ++i) mean += samples_[i * 2 + channel];
+      mean /= kFrames;
+      for (std::size_t i = frame; i < frame + kFrames; ++i) {
+        const double x = samples_[i * 2 + channel] - mean;
+        sum += x * x;
+      }
     }
     if (sum > thresholdSum) ++loud;
   }
@@ -157,8 +165,8 @@ std::string AudioUnavailableReason() {
   const std::string why = ReadFileBytes(WindowsPath(AudioDir() + "/unavailable"));
   if (!why.empty()) return why;
   if (waveOutGetNumDevs() == 0) {
-    return "the audio server runs, but Wine has no output device for it "
-           "(libpulse0 for Wine's architecture missing?)";
+    return "Wine finds no audio output device: the test's audio server is not running, "
+           "or Wine cannot reach it (libpulse0 for Wine's architecture missing?)";
   }
   return "";
 }

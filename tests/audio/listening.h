@@ -48,7 +48,8 @@ class Recording {
   // than `joinGap` seconds.
   std::vector<Burst> Bursts(double thresholdDb = kSilenceDb, double joinGap = 0.05) const;
   // How long sound is heard between two moments: 2 ms windows louder than
-  // silence, added up. A gap adds at most a window at either edge.
+  // silence, added up, each measured about its mean. A gap adds at most a
+  // window at either edge.
   double SoundSeconds(double from = 0, double to = kEnd) const;
 
  private:

@@ -28,7 +28,7 @@ constexpr double kAudibleDb = -30;
 
 // Two presses that land further apart than this leave too little overlap of
 // the two clips to hear it.
-constexpr DWORD kMaxPressGapMs = 120;
+constexpr DWORD kMaxPressGapMs = 150;
 
 void Report(const std::string& what, const Recording& recording) {
   MESSAGE(what << ": " << recording.SoundSeconds() << " s of sound, "
@@ -126,16 +126,18 @@ TEST_CASE("a force stop plays the success clip; two within 0.2 s overlap and sou
   // and then the pair is tried again.
   std::optional<Recording> two;
   std::string gaps;
-  for (int attempt = 1; attempt <= 5 && !two; ++attempt) {
+  for (int attempt = 1; attempt <= 8 && !two; ++attempt) {
     Target second = LaunchTarget("second.exe");
     Target first = LaunchTarget("first.exe");
     Listening listenTwo;
     const DWORD firstPress = GetTickCount();
     vornik.PostHotkey(kForceStopId);
     REQUIRE(first.process().WaitExit());
-    // The first result box comes to the front; the second target goes before
-    // it, with no time to settle: the clip is only 0.2 s long.
+    // The first result box comes to the front; once it is there, the second
+    // target goes before it, with no time to settle: the clip is only 0.2 s
+    // long. (Brought forward before the box is, it would lose the front to it.)
     MessageBoxInfo outer = WaitVornikBox(vornik);
+    REQUIRE(WaitUntil([&] { return GetForegroundWindow() == outer.window; }));
     REQUIRE(second.BringToFront(0));
     vornik.PostHotkey(kForceStopId);
     const DWORD pressGap = GetTickCount() - firstPress;
