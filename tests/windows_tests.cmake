@@ -12,6 +12,7 @@ add_library(test_driver STATIC
   tests/support/window_search.cpp
   tests/support/x_input.cpp
   tests/support/own_tray_icon.cpp
+  tests/support/skips.cpp
   tests/support/test_main.cpp
   tests/support/version_resource.cpp
 )

@@ -2,9 +2,12 @@
 # A private PulseAudio server with one null sink, and a recorder of what the
 # sink plays, for the tests that listen to Vornik.
 #
-#   audio_server.sh start <dir>          server on unix:<dir>/native, sink "vornik"
+#   audio_server.sh start <dir>          server on unix:<dir>/native, sink "vornik";
+#                                        when none can run, <dir>/unavailable says why
+#                                        (the tests then skip, printing it)
 #   audio_server.sh record <dir> <file>  records the sink (s16le, 44100 Hz, stereo)
-#                                        into <file>; returns once it is recording
+#                                        into <file>, and the server's stream events
+#                                        into <dir>/events.txt; returns once both run
 #   audio_server.sh stop-record <dir>    ends the recording, flushing the file
 #   audio_server.sh stop <dir>           ends the recorder and the server
 set -euo pipefail
@@ -31,9 +34,17 @@ stop_pid() {  # <pid file> <signal>
 case "$command" in
   start)
     mkdir -p "$dir"
+    rm -f "$dir/unavailable"
     # What an interrupted run may have left behind.
+    stop_pid "$dir/events.pid" TERM
     stop_pid "$dir/parec.pid" INT
     stop_pid "$dir/server.pid" TERM
+    for tool in pulseaudio pactl parec; do
+      if ! command -v $tool >/dev/null; then
+        echo "no audio server: $tool is not installed" >"$dir/unavailable"
+        exit 0
+      fi
+    done
     # Detached from the caller's pipes, so that no test runner waits on it.
     setsid pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
       --use-pid-file=no --log-target=stderr \
@@ -41,11 +52,21 @@ case "$command" in
       --load="module-null-sink sink_name=vornik rate=44100" \
       --load=module-always-sink </dev/null >"$dir/server.log" 2>&1 &
     echo $! >"$dir/server.pid"
-    wait_for "pactl info >/dev/null 2>&1" 100
+    if ! wait_for "pactl info >/dev/null 2>&1" 100; then
+      echo "no audio server: pulseaudio did not start; its log ends:" >"$dir/unavailable"
+      tail -n 5 "$dir/server.log" >>"$dir/unavailable"
+    fi
     ;;
   record)
     file=$3
     rm -f "$file"
+    # Which streams open and close, for the tests' barriers; pactl writes each
+    # event at once (in English: the tests run in a Chinese locale). It
+    # listens once it is a client of the server (a second pactl client beside
+    # the one that asks).
+    LC_ALL=C setsid pactl subscribe </dev/null >"$dir/events.txt" 2>&1 &
+    echo $! >"$dir/events.pid"
+    wait_for '[ "$(pactl list short clients | grep -c pactl)" -ge 2 ]' 100
     setsid parec -d vornik.monitor --format=s16le --rate=44100 --channels=2 --raw \
       --latency-msec=20 </dev/null >"$file" 2>"$dir/parec.log" &
     echo $! >"$dir/parec.pid"
@@ -57,8 +78,10 @@ case "$command" in
   stop-record)
     # parec flushes what it holds on SIGINT; a plain kill can lose it all.
     stop_pid "$dir/parec.pid" INT
+    stop_pid "$dir/events.pid" TERM
     ;;
   stop)
+    stop_pid "$dir/events.pid" TERM
     stop_pid "$dir/parec.pid" INT
     stop_pid "$dir/server.pid" TERM
     ;;

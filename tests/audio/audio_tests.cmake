@@ -12,12 +12,16 @@ add_test(NAME audio_server_stop COMMAND bash ${audio_script} stop ${audio_dir})
 set_tests_properties(audio_server_start PROPERTIES FIXTURES_SETUP audio_server)
 set_tests_properties(audio_server_stop PROPERTIES FIXTURES_CLEANUP audio_server)
 
+# A test that listens skips (tests/support/skips.h) where the machine has no
+# audio server, or Wine no output device for it.
 function(vornik_listening_test name)
   vornik_test_name(test ${name})
   set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED audio_server ENVIRONMENT
-    "PULSE_SERVER=unix:${audio_dir}/native;VORNIK_AUDIO_DIR=${audio_dir};VORNIK_AUDIO_SCRIPT=${audio_script}")
+    "PULSE_SERVER=unix:${audio_dir}/native;VORNIK_AUDIO_DIR=${audio_dir};VORNIK_AUDIO_SCRIPT=${audio_script}"
+    SKIP_RETURN_CODE 77)
   target_sources(${name} PRIVATE tests/audio/listening.cpp)
   target_include_directories(${name} PRIVATE tests/audio)
+  target_link_libraries(${name} PRIVATE winmm)
 endfunction()
 
 vornik_system_test(sound_system_test tests/system/sound_test.cpp)
@@ -31,3 +35,7 @@ target_link_libraries(silent_system_test PRIVATE winmm)
 vornik_test_name(silent_test silent_system_test)
 set_tests_properties(${silent_test} PROPERTIES
   ENVIRONMENT "PULSE_SERVER=unix:/nonexistent/vornik-no-audio-server")
+
+# The probe of tests/audio/dropouts.sh.
+add_executable(clip_player tests/audio/clip_player.cpp)
+target_link_libraries(clip_player PRIVATE vornik_portable winmm)

@@ -1,12 +1,23 @@
 // What the tests hear: a private PulseAudio server's null sink (started by
 // ctest, see tests/audio/audio_server.sh), recorded while a test drives
-// Vornik, and cut into bursts of sound by their energy.
+// Vornik, and measured by its energy.
+//
+// Wine's audio output keeps only about 25 ms of sound queued at the server
+// (winepulse asks for 3 periods of 10 ms); whenever the playing process is not
+// scheduled for longer than that, the server runs dry, plays silence and
+// resumes where it stopped, and Wine then queues a further 25 ms of silence.
+// A clip can therefore be heard as several pieces with gaps between them, but
+// nothing of it is lost or added. So what a test measures is the sound time,
+// the loud moments added up, which such a gap leaves as it is, and not the
+// span from the first sound to the last.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "skips.h"
 
 namespace test {
 
@@ -22,6 +33,9 @@ class Recording {
  public:
   static constexpr double kRate = 44100;
   static constexpr double kWindow = 0.010;  // seconds per energy window
+  // Below it a window is silent: the clips are mixed at about -15 dBFS.
+  static constexpr double kSilenceDb = -50;
+  static constexpr double kEnd = 1e9;  // seconds: beyond any recording
 
   explicit Recording(const std::string& bytes);
 
@@ -32,7 +46,11 @@ class Recording {
   double LoudestRms(double from, double to, double window) const;
   // Runs of 10 ms windows above `thresholdDb`, joined across gaps shorter
   // than `joinGap` seconds.
-  std::vector<Burst> Bursts(double thresholdDb = -50, double joinGap = 0.05) const;
+  std::vector<Burst> Bursts(double thresholdDb = kSilenceDb, double joinGap = 0.05) const;
+  // How long sound is heard between two moments: 2 ms windows louder than
+  // silence, added up, each measured about its mean. A gap adds at most a
+  // window at either edge.
+  double SoundSeconds(double from = 0, double to = kEnd) const;
 
  private:
   std::vector<std::int16_t> samples_;
@@ -41,10 +59,12 @@ class Recording {
 
 double ToDb(double rms);
 
-// The test's audio server, from the environment ctest gives the test.
-bool AudioServerConfigured();
+// Why the sound tests cannot run on this machine (no audio server, or Wine
+// without an output device for it), or "" when they can.
+std::string AudioUnavailableReason();
 
-// Records the server's sink from construction to Stop().
+// Records the server's sink, and the streams opened on it, from construction
+// to Stop().
 class Listening {
  public:
   Listening();
@@ -54,9 +74,27 @@ class Listening {
 
   // Seconds recorded so far: a mark on the recording's time line.
   double Now() const;
+  // What has been recorded so far.
+  Recording SoFar() const;
+  // The barrier after which all that was played is in the recording: waits
+  // until at least `streams` playback streams have played (opened, started
+  // and closed again) since the recording began, none is open, and at least
+  // `soundSeconds` of sound has been heard, then lets the recorder pass the
+  // present. False when that does not happen within the driver's wait.
+  bool WaitPlayed(int streams, double soundSeconds);
+  // The playback streams since the recording began.
+  struct Streams {
+    int opened = 0;
+    int played = 0;  // started and closed again
+    int open = 0;
+  };
+  Streams StreamsSoFar() const;
+  // The same, for messages.
+  std::string DescribeStreams() const;
   Recording Stop();
 
  private:
+  void CatchUp() const;
   std::string file_;
   bool stopped_ = false;
 };
@@ -65,5 +103,13 @@ class Listening {
 int OpenPlaybackStreams();
 
 std::string Describe(const std::vector<Burst>& bursts);
+
+// A condition of the machine keeps a case from running: says why and leaves
+// the case; the test program then ends as skipped (see skips.h).
+#define SKIP_UNLESS_AUDIO()                                               \
+  do {                                                                    \
+    const std::string whyNot = test::AudioUnavailableReason();            \
+    if (!whyNot.empty()) SKIP_CASE(whyNot);                               \
+  } while (false)
 
 }  // namespace test

@@ -7,6 +7,7 @@
 
 #include "driver.h"
 #include "own_tray_icon.h"
+#include "skips.h"
 
 int main(int argc, char** argv) {
   // Which exe a run drove, in its output: the same tests run against the
@@ -16,5 +17,5 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   test::OwnTrayIcon trayIcon("vornik tests");
   doctest::Context context(argc, argv);
-  return context.run();
+  return test::RunResult(context.run());
 }

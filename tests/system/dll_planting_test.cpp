@@ -79,7 +79,7 @@ TEST_CASE("the plants work: a program that loads both DLLs by name gets them") {
 }
 
 TEST_CASE("a winmm.dll planted beside the exe is never loaded; the start-up clip plays") {
-  REQUIRE(AudioServerConfigured());
+  SKIP_UNLESS_AUDIO();
   RequirePlantedDllsPreferred("version,winmm=n,b");
   const std::string folder = UnmarkedCaseFolder();
   PlantDll(folder, "winmm.dll");
@@ -87,14 +87,15 @@ TEST_CASE("a winmm.dll planted beside the exe is never loaded; the start-up clip
   Listening listening;
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
-  PumpFor(1500);
+  // Sound time, not bursts: a busy machine can leave gaps in a clip (listening.h).
+  const bool played = listening.WaitPlayed(1, 0.4);
+  const std::string streams = listening.DescribeStreams();
   const Recording recording = listening.Stop();
   QUIT(vornik);
 
-  const std::vector<Burst> bursts = recording.Bursts();
-  MESSAGE("start-up: " << Describe(bursts));
-  REQUIRE(bursts.size() == 1);
-  CHECK(bursts[0].seconds > 0.4);
+  MESSAGE("start-up: " << recording.SoundSeconds() << " s of sound, "
+                       << Describe(recording.Bursts()));
+  CHECK_MESSAGE(played, streams);
   CHECK(Describe(Marks(folder)) == "0 mark(s)");
 }
 

@@ -1,5 +1,7 @@
 // Vornik's sounds as they reach a real audio server: the test records the
-// server's sink while it drives the built program from outside.
+// server's sink while it drives the built program from outside. What is
+// measured is robust to the gaps Wine's audio output leaves on a busy machine
+// (see listening.h): sound time, not the span of the sound.
 #include <doctest.h>
 
 #include <optional>
@@ -16,19 +18,33 @@ namespace {
 constexpr double kStartupSeconds = 0.470;
 constexpr double kSuccessSeconds = 0.205;
 constexpr double kExitSeconds = 0.557;
+// How far the sound time of a whole clip may be from its length: each clip
+// opens with 12 ms of silence and fades out, and each gap can add a window.
+constexpr double kStartupSlack = 0.08;
+constexpr double kSuccessSlack = 0.05;
 
 // Clearly audible: the clips are mixed at about -15 dBFS.
 constexpr double kAudibleDb = -30;
 
-void Report(const std::string& what, const std::vector<Burst>& bursts) {
-  const std::string text = what + ": " + Describe(bursts);
-  MESSAGE(text);
+// Two presses that land further apart than this leave too little overlap of
+// the two clips to hear it.
+constexpr DWORD kMaxPressGapMs = 150;
+
+void Report(const std::string& what, const Recording& recording) {
+  MESSAGE(what << ": " << recording.SoundSeconds() << " s of sound, "
+               << Describe(recording.Bursts()));
 }
 
-// A copy that has started, with its start-up sound over.
+double PeakDb(const Recording& recording) {
+  return ToDb(recording.LoudestRms(0, recording.Seconds(), Recording::kWindow));
+}
+
+// A copy that has started and played its start-up clip to the end.
 Vornik LaunchQuiet() {
+  Listening listening;
   Vornik vornik = Vornik::LaunchReady();
-  PumpFor(1000);
+  REQUIRE_MESSAGE(listening.WaitPlayed(1, kStartupSeconds - kStartupSlack),
+                  "no start-up clip: " << listening.DescribeStreams());
   return vornik;
 }
 
@@ -39,56 +55,52 @@ Target LaunchTarget(const std::string& name) {
   return target;
 }
 
-void Quit(Vornik& vornik) {
-  vornik.PostHotkey(kExitId);
-  REQUIRE(vornik.process().WaitExit());
-  CHECK(vornik.process().ExitCode() == 0);
+void CheckWholeClip(const Recording& recording, double seconds, double slack) {
+  CHECK(recording.SoundSeconds() > seconds - slack);
+  CHECK(recording.SoundSeconds() < seconds + slack);
+  CHECK(PeakDb(recording) > kAudibleDb);
 }
 
 }  // namespace
 
 TEST_CASE("start-up plays the start-up clip, whole") {
-  REQUIRE(AudioServerConfigured());
+  SKIP_UNLESS_AUDIO();
   Listening listening;
   const double launched = listening.Now();
   Vornik vornik = Vornik::LaunchReady();
-  PumpFor(1500);
+  const bool played = listening.WaitPlayed(1, kStartupSeconds - kStartupSlack);
+  const std::string streams = listening.DescribeStreams();
   Recording recording = listening.Stop();
+  QUIT(vornik);
 
-  auto bursts = recording.Bursts();
-  Report("start-up", bursts);
-  REQUIRE(bursts.size() == 1);
-  CHECK(bursts[0].start > launched - 0.1);
-  CHECK(bursts[0].start < launched + 5);
-  CHECK(bursts[0].seconds > kStartupSeconds - 0.08);
-  CHECK(bursts[0].seconds < kStartupSeconds + 0.08);
-  CHECK(bursts[0].peakDb > kAudibleDb);
-  Quit(vornik);
+  Report("start-up", recording);
+  REQUIRE_MESSAGE(played, streams);
+  CHECK(recording.SoundSeconds(0, launched) == 0);
+  CheckWholeClip(recording, kStartupSeconds, kStartupSlack);
 }
 
 TEST_CASE("a refused second copy has played its start-up clip while its box waits") {
-  REQUIRE(AudioServerConfigured());
+  SKIP_UNLESS_AUDIO();
   Vornik first = LaunchQuiet();
   Listening listening;
   Vornik second = Vornik::Launch(NewCaseFolder());
   auto box = WaitMessageBox(second.process().Id());
   REQUIRE(box.has_value());
-  PumpFor(1000);
+  const bool played = listening.WaitPlayed(1, kStartupSeconds - kStartupSlack);
+  const std::string streams = listening.DescribeStreams();
   Recording recording = listening.Stop();
   CLOSE_BOX_AND_WAIT(*box);
   REQUIRE(second.process().WaitExit());
   CHECK(second.process().ExitCode() == 0);
-  Quit(first);
+  QUIT(first);
 
-  auto bursts = recording.Bursts();
-  Report("second copy", bursts);
-  REQUIRE(bursts.size() == 1);
-  CHECK(bursts[0].seconds > kStartupSeconds - 0.08);
-  CHECK(bursts[0].seconds < kStartupSeconds + 0.08);
+  Report("second copy", recording);
+  REQUIRE_MESSAGE(played, streams);
+  CheckWholeClip(recording, kStartupSeconds, kStartupSlack);
 }
 
 TEST_CASE("a force stop plays the success clip; two within 0.2 s overlap and sound louder") {
-  REQUIRE(AudioServerConfigured());
+  SKIP_UNLESS_AUDIO();
   Vornik vornik = LaunchQuiet();
 
   // One force stop: the clip once, as long as it is.
@@ -97,58 +109,63 @@ TEST_CASE("a force stop plays the success clip; two within 0.2 s overlap and sou
   vornik.PostHotkey(kForceStopId);
   REQUIRE(alone.process().WaitExit());
   CLOSE_BOX_AND_WAIT(WAIT_VORNIK_BOX(vornik));
+  REQUIRE_MESSAGE(listenOne.WaitPlayed(1, kSuccessSeconds - kSuccessSlack),
+                  listenOne.DescribeStreams());
   Recording one = listenOne.Stop();
-  auto bursts = one.Bursts();
-  Report("one force stop", bursts);
-  REQUIRE(bursts.size() == 1);
-  CHECK(bursts[0].seconds > kSuccessSeconds - 0.05);
-  CHECK(bursts[0].seconds < kSuccessSeconds + 0.05);
-  CHECK(bursts[0].peakDb > kAudibleDb);
-  const double oneLevel = one.LoudestRms(bursts[0].start, bursts[0].start + bursts[0].seconds, 0.05);
+  Report("one force stop", one);
+  CheckWholeClip(one, kSuccessSeconds, kSuccessSlack);
 
   // Two, the second while the first clip still plays. The presses must land
-  // within one clip's length; on a busy machine they sometimes cannot, and
-  // then the pair is tried again.
+  // well within one clip's length; on a busy machine they sometimes cannot,
+  // and then the pair is tried again.
   std::optional<Recording> two;
-  for (int attempt = 1; attempt <= 3 && !two; ++attempt) {
+  std::string gaps;
+  for (int attempt = 1; attempt <= 8 && !two; ++attempt) {
     Target second = LaunchTarget("second.exe");
     Target first = LaunchTarget("first.exe");
     Listening listenTwo;
     const DWORD firstPress = GetTickCount();
     vornik.PostHotkey(kForceStopId);
     REQUIRE(first.process().WaitExit());
-    // The first result box comes to the front; the second target goes before
-    // it, with no time to settle: the clip is only 0.2 s long.
+    // The first result box comes to the front; once it is there, the second
+    // target goes before it, with no time to settle: the clip is only 0.2 s
+    // long. (Brought forward before the box is, it would lose the front to it.)
     MessageBoxInfo outer = WAIT_VORNIK_BOX(vornik);
+    REQUIRE(WaitUntil([&] { return GetForegroundWindow() == outer.window; }));
     REQUIRE(second.BringToFront(0));
     vornik.PostHotkey(kForceStopId);
     const DWORD pressGap = GetTickCount() - firstPress;
     REQUIRE(second.process().WaitExit());
     MessageBoxInfo inner = WAIT_VORNIK_BOX(vornik, outer.window);
+    const bool played = listenTwo.WaitPlayed(2, kSuccessSeconds - kSuccessSlack);
+    const std::string streams = listenTwo.DescribeStreams();
     Recording recording = listenTwo.Stop();
     CLOSE_BOX_AND_WAIT(inner);
     CLOSE_BOX_AND_WAIT(outer);
-    MESSAGE("attempt " << attempt << ": presses " << pressGap << " ms apart");
-    if (pressGap < 200) two = std::move(recording);
+    REQUIRE_MESSAGE(played, streams);
+    gaps += " " + std::to_string(pressGap) + " ms";
+    if (pressGap < kMaxPressGapMs) two = std::move(recording);
   }
-  REQUIRE(two.has_value());
-  Quit(vornik);
+  QUIT(vornik);
+  if (!two) {
+    SKIP_CASE("the two presses never landed within " << kMaxPressGapMs
+                                                      << " ms of each other:" << gaps);
+  }
+  MESSAGE("presses apart:" << gaps);
 
-  bursts = two->Bursts();
-  Report("two force stops", bursts);
-  // One stretch of sound, shorter than two clips one after the other.
-  REQUIRE(bursts.size() == 1);
-  CHECK(bursts[0].seconds < 2 * kSuccessSeconds - 0.03);
+  Report("two force stops", *two);
+  // Less sound than two clips one after the other.
+  CHECK(two->SoundSeconds() < 2 * kSuccessSeconds - 0.03);
   // Where both play, the energy of two clips adds up; had the second cut the
   // first off, the sound would be no louder than one clip.
-  const double twoLevel = two->LoudestRms(bursts[0].start, bursts[0].start + bursts[0].seconds, 0.05);
-  MESSAGE("loudest 50 ms: one clip " << ToDb(oneLevel) << " dBFS, two " << ToDb(twoLevel)
-                                     << " dBFS");
-  CHECK(ToDb(twoLevel) > ToDb(oneLevel) + 1.2);
+  const double oneDb = ToDb(one.LoudestRms(0, one.Seconds(), 0.03));
+  const double twoDb = ToDb(two->LoudestRms(0, two->Seconds(), 0.03));
+  MESSAGE("loudest 30 ms: one clip " << oneDb << " dBFS, two " << twoDb << " dBFS");
+  CHECK(twoDb > oneDb + 1.2);
 }
 
 TEST_CASE("a failed force stop plays nothing") {
-  REQUIRE(AudioServerConfigured());
+  SKIP_UNLESS_AUDIO();
   Vornik vornik = LaunchQuiet();
   // The foreground program ends on its own: there is no foreground window.
   Target gone = LaunchTarget("gone.exe");
@@ -157,34 +174,47 @@ TEST_CASE("a failed force stop plays nothing") {
 
   Listening listening;
   vornik.PostHotkey(kForceStopId);
-  MessageBoxInfo box = WAIT_VORNIK_BOX(vornik);
-  PumpFor(500);
+  CLOSE_BOX_AND_WAIT(WAIT_VORNIK_BOX(vornik));
+  // The barrier: a force stop that succeeds plays its clip after whatever the
+  // failed one started, so all of that is heard by the end of this one.
+  Target target = LaunchTarget("after.exe");
+  const double succeeding = listening.Now();
+  vornik.PostHotkey(kForceStopId);
+  REQUIRE(target.process().WaitExit());
+  CLOSE_BOX_AND_WAIT(WAIT_VORNIK_BOX(vornik));
+  const bool played = listening.WaitPlayed(1, kSuccessSeconds - kSuccessSlack);
+  const std::string streams = listening.DescribeStreams();
   Recording recording = listening.Stop();
-  CLOSE_BOX_AND_WAIT(box);
-  Quit(vornik);
-  auto bursts = recording.Bursts();
-  Report("failed force stop", bursts);
-  CHECK(bursts.empty());
+  QUIT(vornik);
+
+  Report("failed, then succeeding force stop", recording);
+  REQUIRE_MESSAGE(played, streams);
+  CHECK(recording.SoundSeconds(0, succeeding) == 0);
+  // The succeeding one's clip and nothing else.
+  CheckWholeClip(recording, kSuccessSeconds, kSuccessSlack);
 }
 
 TEST_CASE("quitting starts the exit clip and cuts it off, then ends with code 0") {
-  REQUIRE(AudioServerConfigured());
+  SKIP_UNLESS_AUDIO();
   Vornik vornik = LaunchQuiet();
   Listening listening;
   const DWORD start = GetTickCount();
   vornik.PostHotkey(kExitId);
   REQUIRE(vornik.process().WaitExit());
   const DWORD elapsed = GetTickCount() - start;
+  // Its process has ended, so its stream is closed; this is only the barrier
+  // for the recorder.
+  const bool played = listening.WaitPlayed(1, 0.1);
+  const std::string streams = listening.DescribeStreams();
   Recording recording = listening.Stop();
 
   CHECK(vornik.process().ExitCode() == 0);
   CHECK(elapsed >= 290);
-  auto bursts = recording.Bursts();
-  Report("exit", bursts);
+  Report("exit", recording);
   MESSAGE("exit took " << elapsed << " ms");
-  REQUIRE(bursts.size() == 1);
-  CHECK(bursts[0].peakDb > kAudibleDb);
+  REQUIRE_MESSAGE(played, streams);
+  CHECK(PeakDb(recording) > kAudibleDb);
   // About the 300 ms pause is heard, far less than the whole clip.
-  CHECK(bursts[0].seconds > 0.1);
-  CHECK(bursts[0].seconds < kExitSeconds - 0.15);
+  CHECK(recording.SoundSeconds() > 0.1);
+  CHECK(recording.SoundSeconds() < kExitSeconds - 0.15);
 }
