@@ -85,7 +85,7 @@ VersionStrings ReadVersionStrings(const char* path) {
 }
 
 void ShowHelp() {
-  const std::string path = RunDirectory() + "\\" + ExecutableFileName();
+  const std::string path = ExecutablePath();
   const VersionStrings version = ReadVersionStrings(path.c_str());
   const std::string text =
       FormatText(texts::kHelpFormat, {version.fileVersion, version.companyName});

@@ -114,7 +114,7 @@ void ToggleAutoStart() {
     WriteSetting(texts::kAutoStartKey, kSettingOff);
     SetItemChecked(MenuItem::AutoStartSwitch, 0);
   } else {
-    const std::string target = RunDirectory() + "\\" + ExecutableFileName();
+    const std::string target = ExecutablePath();
     AddStartupEntry(ids::kStartupEntryName, target.c_str());
     WriteSetting(texts::kAutoStartKey, kSettingOn);
     SetItemChecked(MenuItem::AutoStartSwitch, 1);
