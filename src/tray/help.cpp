@@ -17,7 +17,7 @@ namespace vornik {
 
 namespace {
 
-constexpr std::uint32_t kInformationOk = 64;  // MB_OK | MB_ICONINFORMATION
+constexpr UINT kInformationOk = MB_OK | MB_ICONINFORMATION;
 
 // version.dll's functions, from the system directory, for one reading: it is
 // not imported (see common/system_library.h).

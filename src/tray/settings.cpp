@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/main_window.h"
+#include "common/menu.h"
 #include "common/owners.h"
 #include "common/process_paths.h"
 #include "common/texts.h"

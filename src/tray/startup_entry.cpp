@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "common/ids.h"
+#include "common/menu.h"
 #include "common/module_path.h"
 #include "common/owners.h"
 #include "common/process_paths.h"
