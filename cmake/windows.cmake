@@ -43,11 +43,11 @@ add_library(vornik_win STATIC
   src/common/process_state.cpp
   src/common/system_lead_bytes.cpp
   src/common/system_library.cpp
-  src/common/win32_values.cpp
   src/app/lifecycle.cpp
   src/app/main_window.cpp
   src/app/on_created.cpp
   src/app/single_instance.cpp
+  src/app/win32_values.cpp
   src/assets/playback.cpp
   src/assets/wave_out.cpp
   src/forcestop/force_stop.cpp

@@ -17,7 +17,7 @@ inline constexpr int kTrayDoubleClick = 2;
 inline constexpr int kTrayMenuRequest = 3;
 
 // The mouse messages the shell puts in the callback's lParam (tied to their
-// Win32 names in common/win32_values.cpp).
+// Win32 names in app/win32_values.cpp).
 inline constexpr std::uintptr_t kLeftButtonUp = 0x0202;       // WM_LBUTTONUP
 inline constexpr std::uintptr_t kLeftButtonDoubleClick = 0x0203;  // WM_LBUTTONDBLCLK
 inline constexpr std::uintptr_t kRightButtonUp = 0x0205;      // WM_RBUTTONUP
