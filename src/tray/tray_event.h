@@ -18,10 +18,10 @@ inline constexpr int kTrayMenuRequest = 3;
 
 // The mouse messages the shell puts in the callback's lParam (tied to their
 // Win32 names in app/win32_values.cpp).
-inline constexpr std::uintptr_t kLeftButtonUp = 0x0202;       // WM_LBUTTONUP
+inline constexpr std::uintptr_t kLeftButtonUp = 0x0202;           // WM_LBUTTONUP
 inline constexpr std::uintptr_t kLeftButtonDoubleClick = 0x0203;  // WM_LBUTTONDBLCLK
-inline constexpr std::uintptr_t kRightButtonUp = 0x0205;      // WM_RBUTTONUP
-inline constexpr std::uintptr_t kContextMenu = 0x007B;        // WM_CONTEXTMENU
+inline constexpr std::uintptr_t kRightButtonUp = 0x0205;          // WM_RBUTTONUP
+inline constexpr std::uintptr_t kContextMenu = 0x007B;            // WM_CONTEXTMENU
 
 constexpr int TrayEventKindOf(std::uintptr_t lParam) {
   switch (lParam) {
