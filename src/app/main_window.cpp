@@ -133,9 +133,10 @@ HWND CreateMainWindow(HINSTANCE instance) {
   WindowState.taskbarCreatedMessage = RegisterWindowMessageA(ids::kTaskbarCreatedMessage);
   SetWindowIcons(window, instance);
 
-  CreateWindowExA(0, ids::kRelayLabelClass, texts::kRelayLabel, WS_CHILD | WS_VISIBLE,
-                               ids::kLabelX, ids::kLabelY, ids::kLabelWidth, ids::kLabelHeight,
-                               window, nullptr, instance, nullptr);
+  // The relay label: found again through this window (RelayLabel).
+  CreateWindowExA(0, ids::kRelayLabelClass, texts::kRelayLabel, WS_CHILD | WS_VISIBLE, ids::kLabelX,
+                  ids::kLabelY, ids::kLabelWidth, ids::kLabelHeight, window, nullptr, instance,
+                  nullptr);
   SetMenu(window, CreateMenuBar());
   return window;
 }
