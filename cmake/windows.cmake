@@ -37,14 +37,17 @@ target_compile_options(vornik_portable PRIVATE -ffunction-sections -fdata-sectio
   ${VORNIK_NO_EXCEPTIONS})
 
 add_library(vornik_win STATIC
+  src/common/menu.cpp
   src/common/message_box.cpp
   src/common/process_paths.cpp
+  src/common/process_state.cpp
   src/common/system_lead_bytes.cpp
   src/common/system_library.cpp
   src/app/lifecycle.cpp
   src/app/main_window.cpp
   src/app/on_created.cpp
   src/app/single_instance.cpp
+  src/app/win32_values.cpp
   src/assets/playback.cpp
   src/assets/wave_out.cpp
   src/forcestop/force_stop.cpp

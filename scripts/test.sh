@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the native unit tests under the
-# sanitizers, then the Windows tests under Wine in both bitnesses (the 32-bit
-# ones drive the product exe itself), then fuzzes the file parsers.
+# Checks the dependency rule of the sources, builds everything and runs every
+# test: the native unit tests under the sanitizers, then the Windows tests
+# under Wine in both bitnesses (the 32-bit ones drive the product exe itself),
+# then fuzzes the file parsers.
 # Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
+
+status=0
+# The dependency rule of src/: first, since it needs no build.
+scripts/check-layout.sh || status=1
 
 scripts/install-deps.sh
 scripts/build.sh native product win64 win32
@@ -16,7 +21,6 @@ trap vornik_wine_down EXIT
 # ctest's output pipe open.
 vornik_wine_up
 
-status=0
 ctest --preset native || status=1
 echo "== 64-bit tests: the system tests drive build/win64/bin/Vornik.exe"
 ctest --preset win64 || status=1

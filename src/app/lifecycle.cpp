@@ -4,31 +4,23 @@
 #include <ole2.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "app/main_window.h"
 #include "app/pause_clock.h"
 #include "assets/clips.h"
 #include "assets/playback.h"
 #include "common/ids.h"
+#include "common/process_state.h"
 
 namespace vornik {
 
-namespace {
-
-std::vector<CleanupRoutine>& CleanupList() {
-  static std::vector<CleanupRoutine> list;
-  return list;
-}
-
-}  // namespace
-
 void AddCleanup(CleanupRoutine routine) {
-  auto& list = CleanupList();
-  if (std::find(list.begin(), list.end(), routine) == list.end()) list.push_back(routine);
+  if (std::find(CleanupList.begin(), CleanupList.end(), routine) == CleanupList.end()) {
+    CleanupList.push_back(routine);
+  }
 }
 
-void ClearCleanupList() { CleanupList().clear(); }
+void ClearCleanupList() { CleanupList.clear(); }
 
 void ProcessPendingEvents() {
   MSG message;
@@ -59,9 +51,10 @@ void ExitSequence() {
 }
 
 void EndProgram(int exitCode) {
-  for (CleanupRoutine routine : CleanupList()) routine();
+  for (CleanupRoutine routine : CleanupList) routine();
   // Cuts off what still plays and waits until every device is closed.
   StopAllClips();
+  ReleaseWindowIcons();
   OleUninitialize();
   ExitProcess(static_cast<UINT>(exitCode));
 }

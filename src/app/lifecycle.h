@@ -2,9 +2,9 @@
 // EndProgram for every end, and the message-pumping pause between them.
 #pragma once
 
-namespace vornik {
+#include "common/process_state.h"
 
-using CleanupRoutine = void (*)();
+namespace vornik {
 
 // Routines EndProgram runs, in the order they were added; adding one twice
 // keeps the first.
@@ -15,8 +15,8 @@ void ClearCleanupList();
 // MainWindow, EndProgram(0).
 [[noreturn]] void ExitSequence();
 
-// Runs the clean-up list, stops the sounds, uninitialises OLE and ends the
-// process with the given code.
+// Runs the clean-up list, stops the sounds, releases the window icons,
+// uninitialises OLE and ends the process with the given code.
 [[noreturn]] void EndProgram(int exitCode);
 
 // Busy-waits for the given time while dispatching every message that arrives,

@@ -2,7 +2,9 @@
 
 #include "app/lifecycle.h"
 #include "common/ids.h"
+#include "common/menu.h"
 #include "common/owners.h"
+#include "common/process_state.h"
 #include "common/texts.h"
 #include "forcestop/hotkeys.h"
 #include "tray/help.h"
@@ -15,17 +17,6 @@
 namespace vornik {
 
 namespace {
-
-// The one window of the program; set once when it is created.
-HWND mainWindow = nullptr;
-HWND relayLabel = nullptr;
-// The shell's broadcast after it restarts; registered at creation.
-UINT taskbarCreatedMessage = 0;
-
-HMENU TrayMenuHandle() {
-  HMENU bar = mainWindow ? GetMenu(mainWindow) : nullptr;
-  return bar ? GetSubMenu(bar, 0) : nullptr;
-}
 
 // Menu commands from the tray popup. Each runs its handler to its end.
 void OnCommand(UINT command) {
@@ -66,7 +57,8 @@ void OnTrayCallback(LPARAM lParam) {
 void OnTaskbarCreated(HWND window) { AddTrayIconAgain(window, texts::kTrayTip); }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (taskbarCreatedMessage != 0 && message == taskbarCreatedMessage) {
+  const UINT taskbarCreated = WindowState.taskbarCreatedMessage;
+  if (taskbarCreated != 0 && message == taskbarCreated) {
     OnTaskbarCreated(window);
     return 0;
   }
@@ -110,33 +102,19 @@ bool RegisterClasses(HINSTANCE instance) {
   return RegisterClassA(&mainClass) != 0 && RegisterClassA(&labelClass) != 0;
 }
 
-HMENU CreateMenuBar() {
-  HMENU bar = CreateMenu();
-  HMENU trayMenu = CreatePopupMenu();
-  for (const MenuItemSpec& spec : kMenuItems) {
-    if (spec.level != 1) continue;
-    UINT flags = MF_STRING;
-    if (spec.initialFlags & kItemChecked) flags |= MF_CHECKED;
-    if (spec.initialFlags & kItemDisabled) flags |= MF_GRAYED;
-    AppendMenuA(trayMenu, flags, spec.command, spec.text);
-  }
-  AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(trayMenu),
-              SpecOf(MenuItem::TrayMenu).text);
-  return bar;
-}
-
 HICON LoadGroupIcon(HINSTANCE instance, int size) {
   return static_cast<HICON>(
       LoadImageA(instance, ids::kDefaultIconGroup, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 // The window icons come from the executable's icon group. They are loaded once
-// and the window does not own them: they last as long as the process.
+// and the window does not own them: they last until the process ends.
 void SetWindowIcons(HWND window, HINSTANCE instance) {
-  static const UniqueIcon big(LoadGroupIcon(instance, 32));
-  static const UniqueIcon small(LoadGroupIcon(instance, 16));
-  SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
-  SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  if (!WindowState.bigIcon) WindowState.bigIcon.reset(LoadGroupIcon(instance, 32));
+  if (!WindowState.smallIcon) WindowState.smallIcon.reset(LoadGroupIcon(instance, 16));
+  SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(WindowState.bigIcon.get()));
+  SendMessageA(window, WM_SETICON, ICON_SMALL,
+               reinterpret_cast<LPARAM>(WindowState.smallIcon.get()));
 }
 
 }  // namespace
@@ -151,31 +129,33 @@ HWND CreateMainWindow(HINSTANCE instance) {
                                 ids::kMainWindowWidth, ids::kMainWindowHeight, nullptr, nullptr,
                                 instance, nullptr);
   if (!window) return nullptr;
-  mainWindow = window;
-  taskbarCreatedMessage = RegisterWindowMessageA(ids::kTaskbarCreatedMessage);
+  WindowState.window = window;
+  WindowState.taskbarCreatedMessage = RegisterWindowMessageA(ids::kTaskbarCreatedMessage);
   SetWindowIcons(window, instance);
 
-  relayLabel = CreateWindowExA(0, ids::kRelayLabelClass, texts::kRelayLabel, WS_CHILD | WS_VISIBLE,
-                               ids::kLabelX, ids::kLabelY, ids::kLabelWidth, ids::kLabelHeight,
-                               window, nullptr, instance, nullptr);
+  // The relay label: found again through this window (RelayLabel).
+  CreateWindowExA(0, ids::kRelayLabelClass, texts::kRelayLabel, WS_CHILD | WS_VISIBLE, ids::kLabelX,
+                  ids::kLabelY, ids::kLabelWidth, ids::kLabelHeight, window, nullptr, instance,
+                  nullptr);
   SetMenu(window, CreateMenuBar());
   return window;
 }
 
-HWND MainWindow() { return mainWindow; }
+HWND MainWindow() { return WindowState.window; }
 
-HWND RelayLabel() { return relayLabel; }
-
-int IsItemChecked(MenuItem item) {
-  HMENU menu = TrayMenuHandle();
-  if (!menu) return 0;
-  return (GetMenuState(menu, SpecOf(item).command, MF_BYCOMMAND) & MF_CHECKED) ? 1 : 0;
+HWND RelayLabel() {
+  HWND window = WindowState.window;
+  return window ? FindWindowExA(window, nullptr, ids::kRelayLabelClass, nullptr) : nullptr;
 }
 
-void SetItemChecked(MenuItem item, int value) {
-  HMENU menu = TrayMenuHandle();
-  if (!menu) return;
-  CheckMenuItem(menu, SpecOf(item).command, MF_BYCOMMAND | (value ? MF_CHECKED : MF_UNCHECKED));
+void ReleaseWindowIcons() {
+  HWND window = WindowState.window;
+  if (IsWindow(window)) {
+    SendMessageA(window, WM_SETICON, ICON_BIG, 0);
+    SendMessageA(window, WM_SETICON, ICON_SMALL, 0);
+  }
+  WindowState.bigIcon.reset();
+  WindowState.smallIcon.reset();
 }
 
 }  // namespace vornik

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "app/menu_items.h"
+#include "common/menu.h"
 
 namespace vornik {
 
@@ -12,11 +12,11 @@ namespace vornik {
 HWND CreateMainWindow(HINSTANCE instance);
 
 HWND MainWindow();
+// The relay label, found as MainWindow's child of its class.
 HWND RelayLabel();
 
-// The checked bit of an item, read from the live menu.
-int IsItemChecked(MenuItem item);
-// Non-zero sets the checked bit, zero clears it.
-void SetItemChecked(MenuItem item, int value);
+// Takes the window icons off MainWindow, if it still exists, and destroys
+// them; run as the process ends.
+void ReleaseWindowIcons();
 
 }  // namespace vornik

@@ -1,5 +1,6 @@
 #include "app/on_created.h"
 
+#include "app/lifecycle.h"
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "assets/clips.h"
@@ -15,7 +16,7 @@ namespace vornik {
 
 namespace {
 
-constexpr std::uint32_t kExclamationOk = 48;  // MB_OK | MB_ICONEXCLAMATION
+constexpr UINT kExclamationOk = MB_OK | MB_ICONEXCLAMATION;
 
 }  // namespace
 
@@ -25,10 +26,14 @@ void OnMainWindowCreated() {
   // comes last, so a refused copy has already done all of the above.
   ApplySettingsAtStartup();
   PlayClip(assets::StartupClip, assets::StartupClipSize, false);
-  constexpr std::uint32_t kModifiers = ids::kHotkeyModifiers | ids::kHotkeyNoRepeat;
+  // MOD_NOREPEAT: a held key is one press. Without it keyboard auto-repeat
+  // sends more WM_HOTKEY while Control+Windows+Delete is held, and each one
+  // stops whatever came to the front after the last.
+  constexpr UINT kModifiers = MOD_CONTROL | MOD_WIN | MOD_NOREPEAT;
   ForceStopHotkeyId =
-      RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, ids::kForceStopKey);
-  ExitHotkeyId = RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, ids::kExitKey);
+      RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, VK_DELETE, ExitSequence);
+  ExitHotkeyId =
+      RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, VK_ESCAPE, ExitSequence);
   SetTrayIcon(MainWindow(), assets::TrayIconFile, assets::TrayIconFileSize, texts::kTrayTip);
   SingleInstanceGuard(ids::kSingleInstanceEventName, texts::kAlreadyRunning, kExclamationOk);
 }

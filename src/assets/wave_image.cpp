@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/little_endian.h"
+
 namespace vornik {
 
 namespace {
@@ -13,25 +15,16 @@ constexpr std::size_t kMinimumImageSize = 36; // header and a bare PCM "fmt " ch
 constexpr std::size_t kPcmRecordSize = 16;
 constexpr std::size_t kFormatExSize = 18;     // the PCM record and its extra-size field
 
-std::uint16_t Read16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t Read32(const unsigned char* p) {
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 bool IsId(const unsigned char* p, const char (&id)[5]) { return std::memcmp(p, id, 4) == 0; }
 
 WaveFormat ReadPcmRecord(const unsigned char* p) {
   WaveFormat format;
-  format.formatTag = Read16(p);
-  format.channels = Read16(p + 2);
-  format.sampleRate = Read32(p + 4);
-  format.byteRate = Read32(p + 8);
-  format.blockAlign = Read16(p + 12);
-  format.bitsPerSample = Read16(p + 14);
+  format.formatTag = ReadLittle16(p);
+  format.channels = ReadLittle16(p + 2);
+  format.sampleRate = ReadLittle32(p + 4);
+  format.byteRate = ReadLittle32(p + 8);
+  format.blockAlign = ReadLittle16(p + 12);
+  format.bitsPerSample = ReadLittle16(p + 14);
   return format;
 }
 
@@ -42,7 +35,7 @@ std::optional<WaveImage> ParseWaveImage(const unsigned char* bytes, std::size_t 
   if (!IsId(bytes, "RIFF") || !IsId(bytes + 8, "WAVE")) return std::nullopt;
 
   // The chunks end where the RIFF size says, or earlier where the bytes do.
-  const std::uint64_t riffEnd = std::uint64_t{8} + Read32(bytes + 4);
+  const std::uint64_t riffEnd = std::uint64_t{8} + ReadLittle32(bytes + 4);
   const std::size_t end = static_cast<std::size_t>(std::min<std::uint64_t>(riffEnd, length));
 
   WaveImage image;
@@ -52,7 +45,7 @@ std::optional<WaveImage> ParseWaveImage(const unsigned char* bytes, std::size_t 
   while (!(haveFormat && haveData) && offset <= end && end - offset >= kChunkHeaderSize) {
     const unsigned char* header = bytes + offset;
     const std::size_t body = offset + kChunkHeaderSize;
-    const std::uint32_t size = Read32(header + 4);
+    const std::uint32_t size = ReadLittle32(header + 4);
     // A chunk that does not fit is where the usable chunks end.
     if (size > end - body) break;
     if (!haveFormat && IsId(header, "fmt ")) {
@@ -87,7 +80,7 @@ std::vector<unsigned char> WaveFormatRecord(const WaveImage& image) {
     record.resize(kFormatExSize, 0);
     record[16] = record[17] = 0;
   } else {
-    const std::size_t extra = std::min<std::size_t>(Read16(record.data() + 16),
+    const std::size_t extra = std::min<std::size_t>(ReadLittle16(record.data() + 16),
                                                     record.size() - kFormatExSize);
     record[16] = static_cast<unsigned char>(extra & 0xFF);
     record[17] = static_cast<unsigned char>(extra >> 8);

@@ -1,5 +1,6 @@
 // Numbers that other programs, the shell and the tests see: command identifiers,
 // private messages, hotkey numbering and the names of the program's objects.
+// The copies of Win32 values are tied to their macros in app/win32_values.cpp.
 #pragma once
 
 #include <cstdint>

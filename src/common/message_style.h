@@ -1,4 +1,5 @@
 // Every box is task-modal unless its style already asks for system-modal.
+// (The two copies of Win32 values are tied to their macros in app/win32_values.cpp.)
 #pragma once
 
 #include <cstdint>

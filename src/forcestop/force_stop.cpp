@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "app/main_window.h"
 #include "assets/clips.h"
 #include "assets/playback.h"
+#include "common/menu.h"
 #include "common/message_box.h"
 #include "forcestop/foreground.h"
 #include "forcestop/last_result.h"

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/system_library.h"
+
 namespace vornik {
 
 namespace {
@@ -20,10 +22,7 @@ bool IsGhostWindow(HWND window) {
 HungWindowFromGhost SystemHungWindowFromGhost() {
   HMODULE user32 = GetModuleHandleA("user32.dll");
   if (!user32) return nullptr;
-  // Through void*: a FARPROC does not convert to a typed pointer without a
-  // function-type cast warning.
-  void* address = reinterpret_cast<void*>(GetProcAddress(user32, "HungWindowFromGhostWindow"));
-  return reinterpret_cast<HungWindowFromGhost>(address);
+  return ExportedFunction<HungWindowFromGhost>(user32, "HungWindowFromGhostWindow");
 }
 
 HWND ResolveGhostWindow(HWND window, HungWindowFromGhost hungWindowFromGhost) {

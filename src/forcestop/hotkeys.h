@@ -6,16 +6,19 @@
 
 #include <cstdint>
 
+#include "common/process_state.h"
+
 namespace vornik {
 
-// 0 until start-up stores the registrations' results (0 also for a failure).
-extern std::int32_t ForceStopHotkeyId;
-extern std::int32_t ExitHotkeyId;
+// ForceStopHotkeyId and ExitHotkeyId (common/process_state.h) stay 0 until
+// start-up stores the registrations' results (0 also for a failure).
 
 // Registers the hotkey on `target` and makes `relay` the window that receives
-// HotkeyRelayMessage for every hotkey. Returns the new id (33001, 33002, ...)
+// HotkeyRelayMessage for every hotkey, and `onExit` what the exit hotkey runs
+// (none: the exit hotkey does nothing). Returns the new id (33001, 33002, ...)
 // or 0 when the system refused; a refusal still uses up its number.
-std::int32_t RegisterGlobalHotkey(HWND target, HWND relay, UINT modifiers, UINT key);
+std::int32_t RegisterGlobalHotkey(HWND target, HWND relay, UINT modifiers, UINT key,
+                                  ExitRoutine onExit = nullptr);
 
 // One hotkey press, called through the relay label. The second argument is
 // always 0.

@@ -2,9 +2,6 @@
 
 namespace vornik {
 
-std::string LastResultTitle;
-std::int32_t LastResultIcon = 0;
-
 void ShutdownCleanup() {
   std::string().swap(LastResultTitle);
 }

@@ -1,13 +1,11 @@
 // The title and icon of the most recent force stop's report.
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include "common/process_state.h"
 
 namespace vornik {
 
-extern std::string LastResultTitle;
-extern std::int32_t LastResultIcon;  // MB_ICONINFORMATION (64) or MB_ICONERROR (16)
+// LastResultTitle and LastResultIcon are in common/process_state.h.
 
 // Releases LastResultTitle; run by EndProgram.
 void ShutdownCleanup();

@@ -1,5 +1,6 @@
 // What a force stop tells the user: the box's title, icon flag and text for
-// each outcome. No Win32 here, so the texts are checked natively.
+// each outcome. No Win32 here, so the texts are checked natively; the copies
+// of Win32 values are tied to their macros in app/win32_values.cpp.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@ namespace vornik {
 
 namespace {
 
-constexpr std::uint32_t kInformationOk = 64;  // MB_OK | MB_ICONINFORMATION
+constexpr UINT kInformationOk = MB_OK | MB_ICONINFORMATION;
 
 // version.dll's functions, from the system directory, for one reading: it is
 // not imported (see common/system_library.h).
@@ -85,7 +85,7 @@ VersionStrings ReadVersionStrings(const char* path) {
 }
 
 void ShowHelp() {
-  const std::string path = RunDirectory() + "\\" + ExecutableFileName();
+  const std::string path = ExecutablePath();
   const VersionStrings version = ReadVersionStrings(path.c_str());
   const std::string text =
       FormatText(texts::kHelpFormat, {version.fileVersion, version.companyName});

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_window.h"
+#include "common/menu.h"
 #include "common/owners.h"
 #include "common/process_paths.h"
 #include "common/texts.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "common/ids.h"
+#include "common/menu.h"
 #include "common/module_path.h"
 #include "common/owners.h"
 #include "common/process_paths.h"
@@ -114,7 +114,7 @@ void ToggleAutoStart() {
     WriteSetting(texts::kAutoStartKey, kSettingOff);
     SetItemChecked(MenuItem::AutoStartSwitch, 0);
   } else {
-    const std::string target = RunDirectory() + "\\" + ExecutableFileName();
+    const std::string target = ExecutablePath();
     AddStartupEntry(ids::kStartupEntryName, target.c_str());
     WriteSetting(texts::kAutoStartKey, kSettingOn);
     SetItemChecked(MenuItem::AutoStartSwitch, 1);

@@ -16,13 +16,19 @@ inline constexpr int kTrayLeftClick = 1;
 inline constexpr int kTrayDoubleClick = 2;
 inline constexpr int kTrayMenuRequest = 3;
 
-// The mouse message that the shell puts in the callback's lParam.
+// The mouse messages the shell puts in the callback's lParam (tied to their
+// Win32 names in app/win32_values.cpp).
+inline constexpr std::uintptr_t kLeftButtonUp = 0x0202;           // WM_LBUTTONUP
+inline constexpr std::uintptr_t kLeftButtonDoubleClick = 0x0203;  // WM_LBUTTONDBLCLK
+inline constexpr std::uintptr_t kRightButtonUp = 0x0205;          // WM_RBUTTONUP
+inline constexpr std::uintptr_t kContextMenu = 0x007B;            // WM_CONTEXTMENU
+
 constexpr int TrayEventKindOf(std::uintptr_t lParam) {
   switch (lParam) {
-    case 0x0202: return kTrayLeftClick;     // WM_LBUTTONUP
-    case 0x0203: return kTrayDoubleClick;   // WM_LBUTTONDBLCLK
-    case 0x0205: return kTrayMenuRequest;   // WM_RBUTTONUP
-    case 0x007B: return kTrayMenuRequest;   // WM_CONTEXTMENU
+    case kLeftButtonUp: return kTrayLeftClick;
+    case kLeftButtonDoubleClick: return kTrayDoubleClick;
+    case kRightButtonUp: return kTrayMenuRequest;
+    case kContextMenu: return kTrayMenuRequest;
     default: return kNoTrayEvent;
   }
 }

@@ -2,12 +2,10 @@
 
 #include <windows.h>
 
-#include <cstring>
-
-#include "app/main_window.h"
-#include "app/menu_items.h"
+#include "common/menu.h"
 #include "common/message_box.h"
 #include "common/owners.h"
+#include "common/process_state.h"
 #include "common/texts.h"
 #include "tray/tray_event.h"
 
@@ -15,25 +13,22 @@ namespace vornik {
 
 namespace {
 
-constexpr std::uint32_t kNoWindowHintStyle = 0x10030;  // MB_SETFOREGROUND | MB_ICONEXCLAMATION
+constexpr UINT kNoWindowHintStyle = MB_SETFOREGROUND | MB_ICONEXCLAMATION;
 
 // The popup is placed with its right edge and its top this far from the cursor.
 constexpr int kCursorGap = 5;
 
-// The sub-items of TrayMenu. Only check marks change at run time, so hidden and
-// disabled come from the table and the check marks from the live menu.
+// The sub-items of TrayMenu, with their live check marks.
 UniqueMenu BuildTrayPopup() {
   UniqueMenu menu(CreatePopupMenu());
   for (const MenuItemSpec& spec : kMenuItems) {
-    if (spec.level != 1 || (spec.initialFlags & kItemHidden)) continue;
-    if (std::strcmp(spec.text, "-") == 0) {
+    if (!ShowsInPopup(spec)) continue;
+    const UINT flags = PopupItemFlags(spec);
+    if (flags & MF_SEPARATOR) {
       AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
-      continue;
+    } else {
+      AppendMenuA(menu.get(), flags, spec.command, spec.text);
     }
-    UINT flags = MF_STRING;
-    if (IsItemChecked(spec.item)) flags |= MF_CHECKED;
-    if (spec.initialFlags & kItemDisabled) flags |= MF_GRAYED;
-    AppendMenuA(menu.get(), flags, spec.command, spec.text);
   }
   return menu;
 }
@@ -57,7 +52,7 @@ void PopupTrayMenu() {
   UniqueMenu menu = BuildTrayPopup();
   POINT cursor = {};
   GetCursorPos(&cursor);
-  HWND window = MainWindow();
+  HWND window = WindowState.window;
   // Without the foreground a click elsewhere would not close the menu; the null
   // message afterwards completes the switch, or the next popup could vanish.
   SetForegroundWindow(window);

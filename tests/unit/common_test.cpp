@@ -1,6 +1,6 @@
 #include <doctest.h>
 
-#include "app/menu_items.h"
+#include "common/menu_items.h"
 #include "app/pause_clock.h"
 #include "common/message_style.h"
 #include "common/lead_bytes.h"

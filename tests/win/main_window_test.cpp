@@ -146,3 +146,26 @@ TEST_CASE("the window's icons are the icon group's 32- and 16-pixel images") {
   CHECK(sizeOf(big) == 32);
   CHECK(sizeOf(small) == 16);
 }
+
+// Last in this file: it takes the window's icons away for good.
+TEST_CASE("the window icons are taken off the window and destroyed as the process ends") {
+  const auto isIcon = [](HICON icon) {
+    ICONINFO info = {};
+    if (!GetIconInfo(icon, &info)) return false;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return true;
+  };
+  HWND window = TheMainWindow();
+  auto big = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_BIG, 0));
+  auto small = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
+  REQUIRE(isIcon(big));
+  REQUIRE(isIcon(small));
+
+  ReleaseWindowIcons();  // what EndProgram runs before ExitProcess
+
+  CHECK(SendMessageA(window, WM_GETICON, ICON_BIG, 0) == 0);
+  CHECK(SendMessageA(window, WM_GETICON, ICON_SMALL, 0) == 0);
+  CHECK_FALSE(isIcon(big));
+  CHECK_FALSE(isIcon(small));
+}
