@@ -208,7 +208,10 @@ TEST_CASE("of copies started at the same instant, exactly one runs") {
   for (Vornik& v : copies) {
     const bool runs = std::find(runningCopies.begin(), runningCopies.end(), &v) != runningCopies.end();
     if (runs) {
-      QUIT(v);
+      // Through the menu: the copy that won the guard need not be the one
+      // whose hotkeys were registered first, and a copy without its exit
+      // hotkey ignores it, as it should.
+      QUIT(v, QuitBy::kExitItem);
     } else {
       CHECK_ENDS_WITH_CODE_ZERO(v);
     }
