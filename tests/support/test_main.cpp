@@ -4,12 +4,17 @@
 #include <doctest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "driver.h"
 #include "own_tray_icon.h"
 #include "skips.h"
 
 int main(int argc, char** argv) {
+  // Tells scripts/winerun that the program has started (see there).
+  if (const char* marker = std::getenv("VORNIK_STARTED_MARKER")) {
+    if (std::FILE* file = std::fopen(marker, "w")) std::fclose(file);
+  }
   // Which exe a run drove, in its output: the same tests run against the
   // 32-bit product and the 64-bit build.
   std::printf("%d-bit test; Vornik under test: %s\n", static_cast<int>(sizeof(void*) * 8),
