@@ -18,10 +18,4 @@ struct ModulePath {
 // for a separator.
 ModulePath SplitModulePath(std::string_view path, const LeadBytes& leadBytes);
 
-// The same by GBK's lead bytes, for paths known to be GBK or ASCII (the
-// tests' and the benchmark's own). The program cuts by the system's code page.
-inline ModulePath SplitModulePath(std::string_view path) {
-  return SplitModulePath(path, GbkLeadBytes());
-}
-
 }  // namespace vornik

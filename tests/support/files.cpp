@@ -10,10 +10,18 @@
 
 namespace test {
 
+std::string FolderOf(const std::string& path) {
+  CPINFO info = {};
+  const vornik::LeadBytes leadBytes = GetCPInfo(CP_ACP, &info)
+      ? vornik::LeadBytes::FromRanges(info.LeadByte, sizeof info.LeadByte)
+      : vornik::LeadBytes();
+  return vornik::SplitModulePath(path, leadBytes).directory;
+}
+
 std::string TestBinDir() {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, sizeof path);
-  return vornik::SplitModulePath(path).directory;
+  return FolderOf(path);
 }
 
 std::string PathSeenByWine(const std::string& unixPath) {

@@ -5,6 +5,9 @@
 
 namespace test {
 
+// The folder part of a path, cut by the system's code page as the program
+// cuts its own (a test may run in a code page other than 936).
+std::string FolderOf(const std::string& path);
 // The folder of the running test program.
 std::string TestBinDir();
 // A Unix path as Wine's programs see it, through the Z: drive.

@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include "common/module_path.h"
+#include "files.h"
 #include "wait.h"
 
 namespace test {
@@ -11,7 +12,7 @@ Process Process::Start(const std::string& exePath, const std::string& commandLin
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
-  std::string folder = vornik::SplitModulePath(exePath).directory;
+  std::string folder = FolderOf(exePath);
   if (CreateProcessA(exePath.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
     CloseHandle(info.hThread);

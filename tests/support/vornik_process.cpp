@@ -30,7 +30,7 @@ Vornik Vornik::Launch(const std::string& folder, const std::string& exeName) {
 
 Vornik Vornik::Start(const std::string& exePath) {
   Vornik vornik;
-  vornik.folder_ = vornik::SplitModulePath(exePath).directory;
+  vornik.folder_ = FolderOf(exePath);
   vornik.exePath_ = exePath;
   vornik.process_ = Process::Start(exePath);
   return vornik;

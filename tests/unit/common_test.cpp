@@ -47,8 +47,6 @@ TEST_CASE("the module path splits at its last backslash, never inside a double-b
     const ModulePath in1252 = SplitModulePath(c.path, cp1252);
     CHECK(in1252.directory == c.in1252.directory);
     CHECK(in1252.fileName == c.in1252.fileName);
-    // Without a table it is GBK's cut, which the tests' own paths need.
-    CHECK(SplitModulePath(c.path).directory == c.in936.directory);
   }
 }
 
