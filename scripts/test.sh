@@ -20,6 +20,10 @@ trap vornik_wine_down EXIT
 # Wine's helper processes start here, before ctest, so that none of them holds
 # ctest's output pipe open.
 vornik_wine_up
+# winerun lists here each test program that Wine failed to start and that was
+# started once more; ctest would show that only for a failing test.
+export VORNIK_WINE_RESTARTS="$root/build/wine-restarts.log"
+: >"$VORNIK_WINE_RESTARTS"
 
 ctest --preset native || status=1
 echo "== 64-bit tests: the system tests drive build/win64/bin/Vornik.exe"
@@ -35,4 +39,11 @@ tests/release/reproducible.sh || status=1
 # A short fuzzing run of the WAV and ICO parsers and the INI editor (scripts/fuzz.sh
 # alone runs longer).
 scripts/fuzz.sh 30 || status=1
+
+if [ -s "$VORNIK_WINE_RESTARTS" ]; then
+  echo "MACHINE CONDITION: Wine failed to start these test programs; each was started once more:"
+  cat "$VORNIK_WINE_RESTARTS"
+else
+  echo "Wine started every test program at the first try."
+fi
 exit $status
