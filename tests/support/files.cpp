@@ -7,15 +7,12 @@
 #include <sstream>
 
 #include "common/module_path.h"
+#include "common/system_lead_bytes.h"
 
 namespace test {
 
 std::string FolderOf(const std::string& path) {
-  CPINFO info = {};
-  const vornik::LeadBytes leadBytes = GetCPInfo(CP_ACP, &info)
-      ? vornik::LeadBytes::FromRanges(info.LeadByte, sizeof info.LeadByte)
-      : vornik::LeadBytes();
-  return vornik::SplitModulePath(path, leadBytes).directory;
+  return vornik::SplitModulePath(path, vornik::SystemLeadBytes()).directory;
 }
 
 std::string TestBinDir() {

@@ -1,6 +1,5 @@
 #include "process.h"
 
-#include "common/module_path.h"
 #include "files.h"
 #include "wait.h"
 

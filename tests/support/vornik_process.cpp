@@ -4,7 +4,6 @@
 
 #include "common/ids.h"
 #include "common/texts.h"
-#include "common/module_path.h"
 #include "files.h"
 #include "wait.h"
 #include "window_search.h"
