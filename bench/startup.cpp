@@ -2,11 +2,9 @@
 
 #include <functional>
 
-#include "common/ids.h"
+#include "forcestop/hotkeys.h"
 
 namespace bench {
-
-namespace ids = vornik::ids;
 
 StartupResult MeasureStartup(const Subjects& subjects, const Options& options,
                              std::vector<double> (&exits)[kBitnesses]) {
@@ -18,8 +16,8 @@ StartupResult MeasureStartup(const Subjects& subjects, const Options& options,
     if (elapsed < 0) Fail(subjects.vornik[b].name + " did not get ready");
     result.vornik[b].push_back(elapsed);
     if (vornik.Window()) ++result.windowFound[b];
-    if (HotkeyHeld(ids::kHotkeyModifiers, ids::kForceStopKey) &&
-        HotkeyHeld(ids::kHotkeyModifiers, ids::kExitKey)) {
+    if (HotkeyHeld(vornik::kHotkeyModifiers, vornik::kForceStopKey) &&
+        HotkeyHeld(vornik::kHotkeyModifiers, vornik::kExitKey)) {
       ++result.hotkeysHeld[b];
     }
     if (test::TrayIconWindows().size() == trayIconsBefore + 1) ++result.trayIconAdded[b];

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/ids.h"
+#include "forcestop/hotkeys.h"
 #include "timing.h"
 
 namespace bench {
@@ -133,14 +134,14 @@ double Running::Start(const Subject& subject) {
 
 void Running::PostHotkey(std::int32_t id, UINT key) const {
   PostMessageA(window_, WM_HOTKEY, static_cast<WPARAM>(id),
-               MAKELPARAM(ids::kHotkeyModifiers, key));
+               MAKELPARAM(vornik::kHotkeyModifiers, key));
 }
 
-void Running::PostForceStop() const { PostHotkey(ids::kFirstHotkeyId, ids::kForceStopKey); }
+void Running::PostForceStop() const { PostHotkey(ids::kFirstHotkeyId, vornik::kForceStopKey); }
 
 double Running::Exit() {
   const double start = NowMs();
-  PostHotkey(ids::kFirstHotkeyId + 1, ids::kExitKey);
+  PostHotkey(ids::kFirstHotkeyId + 1, vornik::kExitKey);
   const bool gone = PumpWait(process_.Handle(), test::kWait);
   const double elapsed = NowMs() - start;
   process_.Kill();

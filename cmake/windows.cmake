@@ -53,7 +53,6 @@ add_library(vornik_win STATIC
   src/forcestop/force_stop.cpp
   src/forcestop/foreground.cpp
   src/forcestop/hotkeys.cpp
-  src/forcestop/last_result.cpp
   src/forcestop/process_lookup.cpp
   src/tray/help.cpp
   src/tray/settings.cpp

@@ -23,6 +23,7 @@
 
 #include "assets/wave_image.h"
 #include "common/ids.h"
+#include "forcestop/hotkeys.h"
 
 namespace vornik::assets {
 extern const unsigned char StartupClip[];
@@ -150,8 +151,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (steps.Has('h')) {
     // Either fails while another program holds the combination; posted
     // WM_HOTKEY still works.
-    RegisterHotKey(window, kForceStopId, ids::kHotkeyModifiers, ids::kForceStopKey);
-    RegisterHotKey(window, kExitId, ids::kHotkeyModifiers, ids::kExitKey);
+    RegisterHotKey(window, kForceStopId, vornik::kHotkeyModifiers, vornik::kForceStopKey);
+    RegisterHotKey(window, kExitId, vornik::kHotkeyModifiers, vornik::kExitKey);
   }
   if (steps.Has('t')) AddTrayIcon(window);
   if (!steps.readyEvent.empty()) CreateEventA(nullptr, TRUE, TRUE, steps.readyEvent.c_str());

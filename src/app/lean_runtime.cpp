@@ -15,7 +15,9 @@
 //  - the runtime's internal throw helpers end the process likewise. Every one
 //    of them is defined, so that the runtime's own set is never linked too.
 // An exception that nobody catches ends the process anyway: what goes is the
-// machinery between the throw and the end, not a behaviour.
+// machinery between the throw and the end, not a behaviour. For the same
+// reason the program uses no std::wstring, snprintf or iostreams: each brings
+// tens of kilobytes.
 #include <cstdlib>
 #include <new>
 #include <string>

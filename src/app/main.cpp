@@ -9,7 +9,7 @@
 #include "common/process_paths.h"
 #include "common/system_library.h"
 #include "common/texts.h"
-#include "forcestop/last_result.h"
+#include "forcestop/force_stop.h"
 
 using namespace vornik;
 

@@ -56,6 +56,9 @@ void OnTrayCallback(LPARAM lParam) {
 // The shell has restarted and forgotten the tray icon.
 void OnTaskbarCreated(HWND window) { AddTrayIconAgain(window, texts::kTrayTip); }
 
+// Dispatch only. WM_HOTKEY is not among the cases: the procedure that start-up
+// installs in front of this one (forcestop/hotkeys.cpp) relays it to the label,
+// whose procedure below calls OnHotkey, and then hands it on to this one.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const UINT taskbarCreated = WindowState.taskbarCreatedMessage;
   if (taskbarCreated != 0 && message == taskbarCreated) {

@@ -29,11 +29,11 @@ void OnMainWindowCreated() {
   // MOD_NOREPEAT: a held key is one press. Without it keyboard auto-repeat
   // sends more WM_HOTKEY while Control+Windows+Delete is held, and each one
   // stops whatever came to the front after the last.
-  constexpr UINT kModifiers = MOD_CONTROL | MOD_WIN | MOD_NOREPEAT;
+  constexpr UINT kModifiers = kHotkeyModifiers | MOD_NOREPEAT;
   ForceStopHotkeyId =
-      RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, VK_DELETE, ExitSequence);
+      RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, kForceStopKey, ExitSequence);
   ExitHotkeyId =
-      RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, VK_ESCAPE, ExitSequence);
+      RegisterGlobalHotkey(MainWindow(), RelayLabel(), kModifiers, kExitKey, ExitSequence);
   SetTrayIcon(MainWindow(), assets::TrayIconFile, assets::TrayIconFileSize, texts::kTrayTip);
   SingleInstanceGuard(ids::kSingleInstanceEventName, texts::kAlreadyRunning, kExclamationOk);
 }

@@ -10,10 +10,6 @@
 
 namespace vornik {
 
-static_assert(ids::kHotkeyModifiers == (MOD_CONTROL | MOD_WIN));
-static_assert(ids::kHotkeyNoRepeat == MOD_NOREPEAT);
-static_assert(ids::kForceStopKey == VK_DELETE);
-static_assert(ids::kExitKey == VK_ESCAPE);
 static_assert(ids::kTrayCallbackMessage == WM_APP + 100);
 // A private message of the window class: inside WM_APP's range.
 static_assert(ids::kHotkeyRelayMessage >= WM_APP && ids::kHotkeyRelayMessage < 0xC000);

@@ -15,14 +15,8 @@ inline constexpr std::uint32_t kHelpCommand = 20003;
 inline constexpr std::uint32_t kExitCommand = 20004;
 
 // Hotkeys: registrations are numbered from 33001 in the order attempted.
+// (Their keys are in forcestop/hotkeys.h.)
 inline constexpr std::int32_t kFirstHotkeyId = 33001;
-inline constexpr std::uint32_t kHotkeyModifiers = 10;  // MOD_CONTROL | MOD_WIN
-// MOD_NOREPEAT, added when registering: a held key is one press. Without it
-// keyboard auto-repeat sends more WM_HOTKEY while Control+Windows+Delete is
-// held, and each one stops whatever came to the front after the last.
-inline constexpr std::uint32_t kHotkeyNoRepeat = 0x4000;
-inline constexpr std::uint32_t kForceStopKey = 46;     // VK_DELETE
-inline constexpr std::uint32_t kExitKey = 27;          // VK_ESCAPE
 inline constexpr std::uint32_t kHotkeyRelayMessage = 0x8075;
 
 // Tray icon.

@@ -1,7 +1,5 @@
 #include "common/menu.h"
 
-#include <cstring>
-
 #include "common/process_state.h"
 
 namespace vornik {
@@ -20,10 +18,8 @@ HMENU CreateMenuBar() {
   HMENU trayMenu = CreatePopupMenu();
   for (const MenuItemSpec& spec : kMenuItems) {
     if (spec.level != 1) continue;
-    UINT flags = MF_STRING;
-    if (spec.initialFlags & kItemChecked) flags |= MF_CHECKED;
-    if (spec.initialFlags & kItemDisabled) flags |= MF_GRAYED;
-    AppendMenuA(trayMenu, flags, spec.command, spec.text);
+    const bool checked = (spec.initialFlags & kItemChecked) != 0;
+    AppendMenuA(trayMenu, MF_STRING | (checked ? MF_CHECKED : 0), spec.command, spec.text);
   }
   AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(trayMenu),
               SpecOf(MenuItem::TrayMenu).text);
@@ -40,20 +36,6 @@ void SetItemChecked(MenuItem item, int value) {
   HMENU menu = TrayMenuHandle();
   if (!menu) return;
   CheckMenuItem(menu, SpecOf(item).command, MF_BYCOMMAND | (value ? MF_CHECKED : MF_UNCHECKED));
-}
-
-// Only check marks change at run time, so hidden and disabled come from the
-// table and the check marks from the live menu.
-bool ShowsInPopup(const MenuItemSpec& spec) {
-  return spec.level == 1 && !(spec.initialFlags & kItemHidden);
-}
-
-UINT PopupItemFlags(const MenuItemSpec& spec) {
-  if (std::strcmp(spec.text, "-") == 0) return MF_SEPARATOR;
-  UINT flags = MF_STRING;
-  if (IsItemChecked(spec.item)) flags |= MF_CHECKED;
-  if (spec.initialFlags & kItemDisabled) flags |= MF_GRAYED;
-  return flags;
 }
 
 }  // namespace vornik

@@ -18,10 +18,4 @@ int IsItemChecked(MenuItem item);
 // Non-zero sets the checked bit, zero clears it.
 void SetItemChecked(MenuItem item, int value);
 
-// Whether the tray popup shows the item: the sub-items of TrayMenu not hidden.
-bool ShowsInPopup(const MenuItemSpec& spec);
-// The AppendMenuA flags of an item in the popup: a separator, or a string with
-// the item's live check mark and its disabled bit from the table.
-UINT PopupItemFlags(const MenuItemSpec& spec);
-
 }  // namespace vornik

@@ -12,9 +12,8 @@ namespace vornik {
 
 enum class MenuItem { TrayMenu = 0, ShowResultSwitch, AutoStartSwitch, HelpItem, ExitItem };
 
-// MenuItemFlags bits.
-inline constexpr std::uint32_t kItemHidden = 1;
-inline constexpr std::uint32_t kItemDisabled = 2;
+// MenuItemFlags: only the checked bit is ever set; no item is hidden or
+// disabled.
 inline constexpr std::uint32_t kItemChecked = 4;
 
 struct MenuItemSpec {

@@ -6,8 +6,8 @@
 #include "assets/playback.h"
 #include "common/menu.h"
 #include "common/message_box.h"
+#include "common/process_state.h"
 #include "forcestop/foreground.h"
-#include "forcestop/last_result.h"
 #include "forcestop/process_lookup.h"
 #include "forcestop/result_report.h"
 
@@ -44,5 +44,7 @@ std::string ForceStopAction() {
   LastResultIcon = report.icon;
   return report.text;
 }
+
+void ShutdownCleanup() { std::string().swap(LastResultTitle); }
 
 }  // namespace vornik

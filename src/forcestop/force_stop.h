@@ -15,4 +15,7 @@ void ForceStopResponse();
 // Shows nothing.
 std::string ForceStopAction();
 
+// Releases LastResultTitle; start-up adds it to the clean-up list.
+void ShutdownCleanup();
+
 }  // namespace vornik

@@ -10,6 +10,12 @@
 
 namespace vornik {
 
+// The two hotkeys: Control+Windows+Delete stops the foreground program,
+// Control+Windows+Escape quits. (WM_HOTKEY reports these modifiers too.)
+inline constexpr UINT kHotkeyModifiers = MOD_CONTROL | MOD_WIN;
+inline constexpr UINT kForceStopKey = VK_DELETE;
+inline constexpr UINT kExitKey = VK_ESCAPE;
+
 // ForceStopHotkeyId and ExitHotkeyId (common/process_state.h) stay 0 until
 // start-up stores the registrations' results (0 also for a failure).
 

@@ -22,13 +22,9 @@ constexpr int kCursorGap = 5;
 UniqueMenu BuildTrayPopup() {
   UniqueMenu menu(CreatePopupMenu());
   for (const MenuItemSpec& spec : kMenuItems) {
-    if (!ShowsInPopup(spec)) continue;
-    const UINT flags = PopupItemFlags(spec);
-    if (flags & MF_SEPARATOR) {
-      AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
-    } else {
-      AppendMenuA(menu.get(), flags, spec.command, spec.text);
-    }
+    if (spec.level != 1) continue;
+    const bool checked = IsItemChecked(spec.item) != 0;
+    AppendMenuA(menu.get(), MF_STRING | (checked ? MF_CHECKED : 0), spec.command, spec.text);
   }
   return menu;
 }

@@ -5,6 +5,7 @@
 #include "common/ids.h"
 #include "common/texts.h"
 #include "files.h"
+#include "forcestop/hotkeys.h"
 #include "wait.h"
 #include "window_search.h"
 
@@ -57,10 +58,9 @@ bool Vornik::WaitReady(DWORD ms) {
 }
 
 void Vornik::PostHotkey(std::int32_t id) const {
-  const UINT key = id == vornik::ids::kFirstHotkeyId ? vornik::ids::kForceStopKey
-                                                     : vornik::ids::kExitKey;
+  const UINT key = id == vornik::ids::kFirstHotkeyId ? vornik::kForceStopKey : vornik::kExitKey;
   PostMessageA(mainWindow_, WM_HOTKEY, static_cast<WPARAM>(id),
-               MAKELPARAM(vornik::ids::kHotkeyModifiers, key));
+               MAKELPARAM(vornik::kHotkeyModifiers, key));
 }
 
 void Vornik::PostCommand(std::uint32_t command) const {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "common/process_state.h"
 #include "common/texts.h"
 #include "driver.h"
 #include "forcestop/force_stop.h"
 #include "forcestop/foreground.h"
-#include "forcestop/last_result.h"
 #include "forcestop/process_lookup.h"
 #include "target_protocol.h"
 
