@@ -5,7 +5,7 @@ target_link_options(vornik_portable PUBLIC ${VORNIK_SANITIZE})
 
 if(VORNIK_TESTS)
   enable_testing()
-  include(/usr/lib/cmake/doctest/doctest.cmake)
+  include(doctest)  # doctest_discover_tests, found with the package
   add_executable(unit_tests
     tests/unit/main.cpp
     tests/unit/texts_test.cpp
@@ -24,14 +24,14 @@ if(VORNIK_TESTS)
   vornik_embed(unit_tests DefaultIconGroup src/assets/default_icon.grp)
   target_link_libraries(unit_tests PRIVATE vornik_portable)
   target_include_directories(unit_tests PRIVATE tests/support)
-  target_include_directories(unit_tests SYSTEM PRIVATE /usr/include/doctest)
+  target_link_libraries(unit_tests PRIVATE vornik_doctest)
   doctest_discover_tests(unit_tests)
 
   # Reads the files the two Windows presets built: run after building them.
   add_executable(built_exe_tests tests/unit/main.cpp tests/unit/mitigations_test.cpp
     tests/support/pe_file.cpp)
   target_include_directories(built_exe_tests PRIVATE tests/support)
-  target_include_directories(built_exe_tests SYSTEM PRIVATE /usr/include/doctest)
+  target_link_libraries(built_exe_tests PRIVATE vornik_doctest)
   target_compile_options(built_exe_tests PRIVATE ${VORNIK_SANITIZE})
   target_link_options(built_exe_tests PRIVATE ${VORNIK_SANITIZE})
   target_compile_definitions(built_exe_tests PRIVATE

@@ -3,7 +3,7 @@ enable_language(RC)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 add_compile_definitions(NOMINMAX STRICT _WIN32_WINNT=0x0601 WINVER=0x0601)
 # No MinGW runtime DLLs beside the exe: it must start on a bare Windows.
-add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release,MinSizeRel>:-s>)
 # Reproducible: the same sources give the same bytes, wherever and whenever
 # they are built. No link time in the PE header, no build folder in the code.
 add_link_options(-Wl,--no-insert-timestamp)
@@ -17,9 +17,9 @@ add_link_options(-fstack-protector-strong -Wl,--dynamicbase -Wl,--nxcompat)
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   add_link_options(-Wl,--high-entropy-va)
 endif()
-# The product has 256 KiB, 140 of them sound clips: optimise for size, and let
-# the linker drop every function and datum that nothing uses.
-string(REPLACE "-O3" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# The product has 256 KiB, 140 of them sound clips: the Windows presets build
+# MinSizeRel (-Os), and the linker drops every function and datum that nothing
+# uses.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-Wl,--gc-sections)
 # The program's own code neither throws nor catches (src/app/lean_runtime.cpp);

@@ -19,7 +19,7 @@ add_library(test_driver STATIC
 target_link_libraries(test_driver PUBLIC vornik_portable user32 shell32)
 # The harness cuts paths by the system's code page with the program's own reader.
 target_link_libraries(test_driver PRIVATE vornik_win)
-target_include_directories(test_driver SYSTEM PUBLIC /usr/include/doctest)
+target_link_libraries(test_driver PUBLIC vornik_doctest)
 # The win32 thread model of mingw has no std::mutex.
 target_compile_definitions(test_driver PUBLIC DOCTEST_CONFIG_NO_MULTITHREADING)
 target_include_directories(test_driver PUBLIC tests/support)
