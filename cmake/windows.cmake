@@ -70,6 +70,22 @@ add_executable(Vornik WIN32 src/app/main.cpp src/app/lean_runtime.cpp)
 target_compile_options(Vornik PRIVATE ${VORNIK_NO_EXCEPTIONS})
 target_link_libraries(Vornik PRIVATE vornik_win vornik_resources)
 
+# The release a user downloads, packed from the product's tree:
+# `cmake --workflow --preset release` writes dist/Vornik-<version>.zip.
+if(NOT VORNIK_TESTS)
+  set(release_stage ${CMAKE_BINARY_DIR}/release)
+  file(MAKE_DIRECTORY ${release_stage})
+  add_custom_target(release
+    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND}
+      -DEXE=$<TARGET_FILE:Vornik> -DVERSION=${PROJECT_VERSION} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+      -DSTAGE_DIR=${release_stage} -DZIP=${CMAKE_SOURCE_DIR}/dist/Vornik-${PROJECT_VERSION}.zip
+      -P ${CMAKE_SOURCE_DIR}/cmake/release_zip.cmake
+    WORKING_DIRECTORY ${release_stage}
+    DEPENDS Vornik
+    COMMENT "Packing dist/Vornik-${PROJECT_VERSION}.zip"
+    VERBATIM)
+endif()
+
 include(bench/programs.cmake)
 if(VORNIK_TESTS)
   include(tests/windows_tests.cmake)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the given presets (default: native, product, win64, win32).
+# Configures and builds the given presets (default: native, product, win64,
+# win32) without running their tests; the workflow presets of the same names
+# also test (`cmake --workflow --preset win64`).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 presets=("$@")

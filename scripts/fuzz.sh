@@ -9,9 +9,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 seconds=${1:-180}
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-ctest --preset fuzz
+# Built, and the kept inputs replayed, by the fuzz workflow preset.
+cmake --workflow --preset fuzz
 
 out=build/fuzz
 # fuzz <name> <seed files...>

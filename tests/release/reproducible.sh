@@ -23,9 +23,10 @@ a="$work/a"
 b="$work/second-copy/of/the/tree"
 copy_tree "$a"
 copy_tree "$b"
-(cd "$a" && scripts/release.sh --no-deps >/dev/null)
+# The release workflow preset: the product's build and the zip.
+(cd "$a" && cmake --workflow --preset release >/dev/null)
 sleep 1  # a build that stamps its time must differ from the first
-(cd "$b" && scripts/release.sh --no-deps >/dev/null)
+(cd "$b" && cmake --workflow --preset release >/dev/null)
 
 status=0
 for file in build/product/bin/Vornik.exe dist/*.zip; do
