@@ -4,6 +4,8 @@
 # runs 32-bit programs, else the 64-bit build. Uses $DISPLAY when there is
 # one, else a private Xvfb whose screen a screenshot shows, e.g.
 #   import -display <display> -window root screen.png
+# When Vornik ends, so do the Wine it ran in and the private Xvfb; on the
+# user's own display the desktop stays open, to be closed by hand.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -11,9 +13,14 @@ cd "$root"
 scripts/install-deps.sh
 export VORNIK_WINE_DIR="$root/build/wine-desktop"
 export VORNIK_DISPLAY=inherit
+users_display=${DISPLAY:-}
 source scripts/wine-env.sh
 vornik_pick_exe
 scripts/build.sh "$VORNIK_PRESET" >/dev/null
+if [ -z "$users_display" ]; then
+  # Also on Control+C: the private display and this prefix's wineserver go.
+  trap vornik_wine_down EXIT
+fi
 vornik_wine_up_with_taskbar
 
 target="$root/build/run"
@@ -29,3 +36,7 @@ echo "  import -display $DISPLAY -window root vornik.png"
 status=0
 "$VORNIK_LOADER" "$target/Vornik.exe" || status=$?
 echo "Vornik ended with exit code $status."
+if [ -n "$users_display" ]; then
+  echo "Wine's desktop stays open on $DISPLAY; to end it and its wineserver:"
+  echo "  WINEPREFIX=$WINEPREFIX $WINESERVER -k"
+fi
