@@ -19,8 +19,9 @@ if(release_time STREQUAL "")
   endif()
 endif()
 # The archive writer gives every entry this time as its modification, access
-# and change time, and owner 0. (Its MTIME option sets only the first: the
-# others would be the staged files' own.)
+# and change time. (Its MTIME option sets only the first: the others would be
+# the staged files' own.) The entries also carry the builder's user and group
+# ids, which CMake's writer cannot leave out: builds by one user match.
 set(ENV{SOURCE_DATE_EPOCH} "${release_time}")
 
 set(name Vornik-${VERSION})
