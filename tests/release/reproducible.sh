@@ -24,9 +24,13 @@ b="$work/second-copy/of/the/tree"
 copy_tree "$a"
 copy_tree "$b"
 # The release workflow preset: the product's build and the zip.
-(cd "$a" && cmake --workflow --preset release >/dev/null)
+release() {
+  local log
+  log=$(cd "$1" && cmake --workflow --preset release 2>&1) || { echo "$log"; return 1; }
+}
+release "$a"
 sleep 1  # a build that stamps its time must differ from the first
-(cd "$b" && cmake --workflow --preset release >/dev/null)
+release "$b"
 
 status=0
 for file in build/product/bin/Vornik.exe dist/*.zip; do
