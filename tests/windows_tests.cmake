@@ -144,8 +144,18 @@ add_test(NAME full_disk_unmount COMMAND sh -c
   "! mountpoint -q '${full_disk}' || umount '${full_disk}' || umount -l '${full_disk}'")
 set_tests_properties(full_disk_mount PROPERTIES FIXTURES_SETUP full_disk)
 set_tests_properties(full_disk_unmount PROPERTIES FIXTURES_CLEANUP full_disk)
+# A folder where files can be made and written but none renamed or removed
+# (append-only), where the machine allows it.
+set(append_only ${CMAKE_BINARY_DIR}/append-only)
+target_compile_definitions(hostile_settings_system_test PRIVATE VORNIK_APPEND_ONLY="${append_only}")
+set(append_only_gone "chattr -a '${append_only}' 2>/dev/null; rm -rf '${append_only}'")
+add_test(NAME append_only_folder COMMAND sh -c
+  "${append_only_gone}; mkdir -p '${append_only}' && { chattr +a '${append_only}' || true; }")
+add_test(NAME append_only_folder_removal COMMAND sh -c "${append_only_gone}")
+set_tests_properties(append_only_folder PROPERTIES FIXTURES_SETUP append_only)
+set_tests_properties(append_only_folder_removal PROPERTIES FIXTURES_CLEANUP append_only)
 vornik_test_name(hostile_test hostile_settings_system_test)
-set_tests_properties(${hostile_test} PROPERTIES FIXTURES_REQUIRED full_disk)
+set_tests_properties(${hostile_test} PROPERTIES FIXTURES_REQUIRED "full_disk;append_only")
 vornik_system_test(soak_system_test tests/system/soak_test.cpp tests/support/process_figures.cpp)
 
 # DLLs planted beside a copy of Vornik under the names of the system DLLs it
