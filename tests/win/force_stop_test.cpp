@@ -136,7 +136,7 @@ TEST_CASE("a store app's frame is resolved to the app's window of another proces
       {"no foreground window", nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    CAPTURE(c.what);
+    CAPTURE(std::string(c.what));
     CHECK(ResolveFrameWindow(c.window) == c.expected);
   }
   for (HWND window : {frame, ownFrame, emptyFrame, otherTopLevel}) DestroyWindow(window);
