@@ -400,14 +400,16 @@ std::string TemporaryPathFor(const std::string& path) {
 bool SameAsciiText(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // "config.ini.<process id>.tmp", or "config.ini.tmp", which earlier versions used.
 bool IsTemporaryName(std::string_view name) {
   const std::string_view base = texts::kSettingsFileName;
   const std::string_view suffix = kTemporarySuffix;
-  if (name.size() < base.size() + suffix.size() || !SameAsciiText(name.substr(0, base.size()), base) ||
+  if (name.size() < base.size() + suffix.size() ||
+      !SameAsciiText(name.substr(0, base.size()), base) ||
       !SameAsciiText(name.substr(name.size() - suffix.size()), suffix)) {
     return false;
   }
@@ -448,7 +450,8 @@ void PutBackLeftover(const std::string& path) {
     }
   }
   if (newest.empty()) return;
-  const std::string leftover = path.substr(0, path.size() - std::strlen(texts::kSettingsFileName)) + newest;
+  const std::string folder = path.substr(0, path.size() - std::strlen(texts::kSettingsFileName));
+  const std::string leftover = folder + newest;
   if (MoveFileExA(leftover.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) return;
   // A folder that refuses renames may still let a file be made.
   if (CopyFileA(leftover.c_str(), path.c_str(), TRUE)) DeleteFileA(leftover.c_str());

@@ -54,7 +54,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     HWND window = CreateWindowExA(0, kFrameWindowClass, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                   200, 150, 320, 200, nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
-    if (std::strcmp(mode, kFrameWithOwnAppMode) == 0 && !CreateAppWindow(instance, window)) return 1;
+    const bool ownApp = std::strcmp(mode, kFrameWithOwnAppMode) == 0;
+    if (ownApp && !CreateAppWindow(instance, window)) return 1;
     SetForegroundWindow(window);
   }
   MSG message;
