@@ -29,6 +29,9 @@ target_include_directories(test_driver PUBLIC ${VORNIK_GENERATED_DIR})
 # The program the force-stop tests aim at.
 add_executable(fg_target WIN32 tests/support/target.cpp)
 target_include_directories(fg_target PRIVATE tests/support)
+# A store app's frame and the app's window inside it, in two processes.
+add_executable(frame_target WIN32 tests/support/frame_target.cpp)
+target_include_directories(frame_target PRIVATE tests/support)
 
 # The same tests run in both bitnesses. The 32-bit system tests drive the
 # product itself, as the `product` preset builds it (VORNIK_EXE_UNDER_TEST);
@@ -81,10 +84,12 @@ endfunction()
 
 vornik_system_test(shell_system_test tests/system/shell_test.cpp)
 vornik_system_test(forcestop_system_test tests/system/forcestop_test.cpp)
+add_dependencies(forcestop_system_test frame_target)
 vornik_system_test(tray_system_test tests/system/tray_test.cpp)
 vornik_win_test(main_window_test tests/win/main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE vornik_resources)
 vornik_win_test(force_stop_test tests/win/force_stop_test.cpp)
+add_dependencies(force_stop_test frame_target)
 vornik_win_test(layout_test tests/win/layout_test.cpp)
 # Start-up in-process, with the program's import of RegisterHotKey recorded.
 vornik_win_test(hotkey_flags_test tests/win/hotkey_flags_test.cpp tests/support/import_patch.cpp)
@@ -144,8 +149,18 @@ add_test(NAME full_disk_unmount COMMAND sh -c
   "! mountpoint -q '${full_disk}' || umount '${full_disk}' || umount -l '${full_disk}'")
 set_tests_properties(full_disk_mount PROPERTIES FIXTURES_SETUP full_disk)
 set_tests_properties(full_disk_unmount PROPERTIES FIXTURES_CLEANUP full_disk)
+# A folder where files can be made and written but none renamed or removed
+# (append-only), where the machine allows it.
+set(append_only ${CMAKE_BINARY_DIR}/append-only)
+target_compile_definitions(hostile_settings_system_test PRIVATE VORNIK_APPEND_ONLY="${append_only}")
+set(append_only_gone "chattr -a '${append_only}' 2>/dev/null; rm -rf '${append_only}'")
+add_test(NAME append_only_folder COMMAND sh -c
+  "${append_only_gone}; mkdir -p '${append_only}' && { chattr +a '${append_only}' || true; }")
+add_test(NAME append_only_folder_removal COMMAND sh -c "${append_only_gone}")
+set_tests_properties(append_only_folder PROPERTIES FIXTURES_SETUP append_only)
+set_tests_properties(append_only_folder_removal PROPERTIES FIXTURES_CLEANUP append_only)
 vornik_test_name(hostile_test hostile_settings_system_test)
-set_tests_properties(${hostile_test} PROPERTIES FIXTURES_REQUIRED full_disk)
+set_tests_properties(${hostile_test} PROPERTIES FIXTURES_REQUIRED "full_disk;append_only")
 vornik_system_test(soak_system_test tests/system/soak_test.cpp tests/support/process_figures.cpp)
 
 # DLLs planted beside a copy of Vornik under the names of the system DLLs it

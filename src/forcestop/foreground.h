@@ -1,6 +1,7 @@
 // The window a force stop aims at: the foreground window, or, when that is the
 // system's stand-in for a program that stopped responding, the hung window it
-// stands for.
+// stands for, or, when it is the frame the system draws around a store app,
+// the app's own window inside it.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +19,13 @@ HungWindowFromGhost SystemHungWindowFromGhost();
 // other window, or a ghost that cannot be resolved, is returned unchanged.
 HWND ResolveGhostWindow(HWND window, HungWindowFromGhost hungWindowFromGhost);
 
-// GetForegroundWindow, with a ghost resolved. Null when there is none.
+// A window of class "ApplicationFrameWindow" (the frame host's frame around a
+// store app) is resolved to its child of class "Windows.UI.Core.CoreWindow"
+// that belongs to another process: the app itself. Any other window, or a
+// frame with no such child, is returned unchanged.
+HWND ResolveFrameWindow(HWND window);
+
+// GetForegroundWindow, with a ghost or a frame resolved. Null when there is none.
 HWND ForceStopTargetWindow();
 
 }  // namespace vornik

@@ -20,11 +20,13 @@ std::string SettingsPath();
 std::string ReadSetting(const char* key, const char* fallback);
 
 // 1 when the value was written, else 0. No caller looks at it. Only the key's
-// own line changes; a file that cannot be read is left alone.
+// own line changes; a file that cannot be read is left alone. Settings left
+// only under a temporary name are put back first.
 int WriteSetting(const char* key, const char* value);
 
-// Sets both check marks from the file. Only reads: the file is never created
-// or rewritten here, and the start-up shortcut is left alone.
+// Sets both check marks from the file. Only reads, but for settings left only
+// under a temporary name, which are put back first; the start-up shortcut is
+// left alone.
 void ApplySettingsAtStartup();
 
 // Handler of ShowResultSwitch: writes the new value, then flips the check mark

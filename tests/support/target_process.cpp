@@ -33,17 +33,20 @@ bool Target::WaitForeground(DWORD ms) {
 }
 
 bool Target::BringToFront(DWORD settleMs, DWORD ms) {
-  if (!WaitWindow(ms)) return false;
+  return WaitWindow(ms) && BringWindowToFront(window_, settleMs, ms);
+}
+
+bool BringWindowToFront(HWND window, DWORD settleMs, DWORD ms) {
   // Asked again now and then: on a loaded machine Wine now and then drops a
   // foreground change that races with another window's.
   const DWORD start = GetTickCount();
   do {
-    PostMessageA(window_, kTargetComeForward, 0, 0);
+    PostMessageA(window, kTargetComeForward, 0, 0);
     // Still in front a moment later: a late focus change from the X server
     // can hand the foreground back to the window that had it.
-    if (WaitForeground(1000)) {
+    if (WaitUntil([&] { return GetForegroundWindow() == window; }, 1000)) {
       PumpFor(settleMs);
-      if (GetForegroundWindow() == window_) return true;
+      if (GetForegroundWindow() == window) return true;
     }
   } while (GetTickCount() - start < ms);
   return false;

@@ -34,4 +34,9 @@ class Target {
   HWND window_ = nullptr;
 };
 
+// Asks a window of a target program (fg_target.exe, frame_target.exe) to
+// make itself the foreground window, until it is and has stayed so for
+// `settleMs`.
+bool BringWindowToFront(HWND window, DWORD settleMs = 300, DWORD ms = kWait);
+
 }  // namespace test

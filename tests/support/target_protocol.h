@@ -13,4 +13,14 @@ inline constexpr UINT kTargetComeForward = WM_APP + 1;
 // that exit code 0 tells a termination by TerminateProcess(h, 0).
 inline constexpr UINT kTargetOwnExitCode = 3;
 
+// What frame_target.exe plays: the frame the system draws around a store app
+// (its own process for all of them), and the app's window inside the frame.
+inline constexpr char kFrameWindowClass[] = "ApplicationFrameWindow";
+inline constexpr char kHostedAppWindowClass[] = "Windows.UI.Core.CoreWindow";
+// Command lines: a frame; a frame with an app window of its own inside; an
+// app window inside the frame whose handle follows, in decimal.
+inline constexpr char kFrameMode[] = "frame";
+inline constexpr char kFrameWithOwnAppMode[] = "frame+app";
+inline constexpr char kHostedAppMode[] = "app";
+
 }  // namespace test

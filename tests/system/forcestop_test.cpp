@@ -9,6 +9,7 @@
 #include "common/texts.h"
 #include "box_checks.h"
 #include "driver.h"
+#include "target_protocol.h"
 
 using namespace test;
 namespace texts = vornik::texts;
@@ -165,6 +166,75 @@ TEST_CASE("with its own result box in front, Vornik terminates itself with code 
   CHECK(vornik.process().ExitCode() == 0);
 }
 
+namespace {
+
+// frame_target.exe copied under `exeName` into a folder of its own and
+// started with `mode` (see target_protocol.h).
+Process StartFrameTarget(const std::string& exeName, const std::string& mode) {
+  return Process::Start(CopyFileTo(TestBinDir() + "\\frame_target.exe", NewCaseFolder(), exeName),
+                        mode);
+}
+
+// The app window of `app` inside `frame`, once it is there.
+HWND WaitAppWindowIn(HWND frame, DWORD app) {
+  HWND found = nullptr;
+  WaitUntil([&] {
+    for (HWND child = FindWindowExA(frame, nullptr, kHostedAppWindowClass, nullptr); child;
+         child = FindWindowExA(frame, child, kHostedAppWindowClass, nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(child, &owner);
+      if (owner == app) found = child;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+}  // namespace
+
+TEST_CASE("a store app's frame in front: the app inside it ends, not the frame host") {
+  Vornik vornik = Vornik::LaunchReady();
+  const std::string hostName = "ApplicationFrameHost.exe";
+  struct Case {
+    const char* what;
+    const char* frameMode;
+    bool appProcess;  // an app window of another process inside the frame
+  };
+  const Case cases[] = {
+      {"the app's window belongs to another process", kFrameMode, true},
+      {"no app window inside: the frame's own process", kFrameMode, false},
+      {"the window inside is the frame host's own", kFrameWithOwnAppMode, false},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(std::string(c.what));
+    Process host = StartFrameTarget(hostName, c.frameMode);
+    HWND frame = nullptr;
+    REQUIRE(WaitUntil([&] {
+      auto frames = WindowsOf(host.Id(), kFrameWindowClass);
+      frame = frames.empty() ? nullptr : frames.front();
+      return frame != nullptr;
+    }));
+    Process app;
+    if (c.appProcess) {
+      app = StartFrameTarget("hosted_app.exe",
+                             std::string(kHostedAppMode) + " " +
+                                 std::to_string(reinterpret_cast<std::uintptr_t>(frame)));
+      REQUIRE(WaitAppWindowIn(frame, app.Id()) != nullptr);
+    }
+    Process& ends = c.appProcess ? app : host;
+    REQUIRE(BringWindowToFront(frame));
+    vornik.PostHotkey(kForceStopId);
+    MessageBoxInfo box = WAIT_VORNIK_BOX(vornik);
+    CHECK(box.title == texts::kSuccessTitle);
+    CHECK(box.text == SuccessText(c.appProcess ? "hosted_app.exe" : hostName));
+    REQUIRE(ends.WaitExit());
+    CHECK(ends.ExitCode() == 0);
+    if (c.appProcess) CHECK(host.Running());
+    CLOSE_BOX_AND_WAIT(box);
+  }
+  QUIT(vornik);
+}
+
 TEST_CASE("a real Control+Windows+Delete keystroke terminates the focused program") {
   Vornik vornik = Vornik::LaunchReady();
   const std::string title = "vornik-forcestop-keystroke";
@@ -176,3 +246,4 @@ TEST_CASE("a real Control+Windows+Delete keystroke terminates the focused progra
   CLOSE_BOX_AND_WAIT(box);
   QUIT(vornik);
 }
+

@@ -11,7 +11,9 @@
 #include "common/ids.h"
 #include "common/texts.h"
 #include "driver.h"
+#include "flip_checks.h"
 #include "settings_file.h"
+#include "skips.h"
 
 using namespace test;
 namespace ids = vornik::ids;
@@ -274,7 +276,7 @@ TEST_CASE("a flip on a 64 MiB config.ini: the program runs on, only our lines ar
       const std::string after = ReadFileBytes(config);
       CHECK(after.size() == original.size() + added.size());
       CHECK((after == original + added));  // (not printed: 64 MiB)
-      CHECK_FALSE(FileExists(config + ".tmp"));
+      CHECK(LeftBeside(config).empty());
       REQUIRE(CommandThenQuit(vornik, {}));
       CHECK(ConfigValue(folder, kShow.c_str()) == "0");
       DeleteFileA(config.c_str());
@@ -282,22 +284,29 @@ TEST_CASE("a flip on a 64 MiB config.ini: the program runs on, only our lines ar
   }
 }
 
-TEST_CASE("the new file cannot be made beside config.ini: nothing is written, the switch flips for the run") {
+TEST_CASE("the new file cannot be made beside config.ini: the flip is written in place") {
   const std::string folder = NewCaseFolder();
   const std::string config = ConfigPath(folder);
-  const std::string original = kSection + kShow + "=1\r\n";
+  const std::string original = kSection + kShow + "=1\r\n" + "; kept\r\n";
   WriteFileBytes(config, original);
-  // A folder where the new content would go.
-  REQUIRE(CreateDirectoryA((config + ".tmp").c_str(), nullptr));
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
-  FlipShowResult(vornik);  // on -> off, not written
-  CHECK(ReadFileBytes(config) == original);
+  // A folder where the new content would go.
+  const std::string taken = TemporaryNameOf(config, vornik.process().Id());
+  REQUIRE(CreateDirectoryA(taken.c_str(), nullptr));
+  FlipShowResult(vornik);  // on -> off
+  CHECK(ReadFileBytes(config) == WithValue(original, kShow, "0"));
   CHECK(ForceStopShowsBox(vornik) == false);
-  RemoveDirectoryA((config + ".tmp").c_str());
-  FlipShowResult(vornik);  // off -> on: written
-  CHECK(ConfigValue(folder, kShow.c_str()) == "1");
-  CHECK_FALSE(FileExists(config + ".tmp"));
+  // A value that shrinks, then a line that is added, each in place.
+  WriteFileBytes(config, WithValue(original, kShow, "yes"));
+  FlipShowResult(vornik);  // off -> on
+  CHECK(ReadFileBytes(config) == WithValue(original, kShow, "1"));
+  const std::string other = "; kept\r\n" + kSection + "z=0\r\n";
+  WriteFileBytes(config, other);
+  FlipShowResult(vornik);  // on -> off
+  CHECK(ReadFileBytes(config) == other + kShow + "=0\r\n");
+  RemoveDirectoryA(taken.c_str());
+  CHECK(LeftBeside(config).empty());
   REQUIRE(CommandThenQuit(vornik, {}));
 }
 
@@ -340,7 +349,7 @@ TEST_CASE("a full disk: the flip's write fails, config.ini stays whole, no new f
   FlipShowResult(vornik);  // on -> off; no room to write
   CHECK(vornik.process().Running());
   CHECK(ReadFileBytes(config) == original);
-  CHECK_FALSE(FileExists(config + ".tmp"));
+  CHECK(LeftBeside(config).empty());
   CHECK(ForceStopShowsBox(vornik) == false);  // off for the run
 
   DeleteFileA(filler.c_str());
@@ -355,12 +364,12 @@ TEST_CASE("a full disk: the flip's write fails, config.ini stays whole, no new f
 TEST_CASE("ended while it writes the new file: config.ini stays whole, nothing is left beside it") {
   const std::string folder = NewCaseFolder();
   const std::string config = ConfigPath(folder);
-  const std::string temporary = config + ".tmp";
   // Large, so that the write takes long enough to be caught in the middle.
   const std::string original(64 << 20, '\n');
   WriteFileBytes(config, original);
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
+  const std::string temporary = TemporaryNameOf(config, vornik.process().Id());
   vornik.PostCommand(ids::kShowResultCommand);
   // The new file exists (a file about to be deleted may refuse to be looked at).
   const bool caught = WaitUntil([&] {
@@ -371,7 +380,102 @@ TEST_CASE("ended while it writes the new file: config.ini stays whole, nothing i
   REQUIRE(vornik.process().WaitExit());
   if (!caught) MESSAGE("SKIPPED in part: the write ended before it could be caught");
   CHECK_FALSE(FileExists(temporary));
+  CHECK(LeftBeside(config).empty());
   const std::string after = ReadFileBytes(config);
   CHECK(after.size() >= original.size());
   CHECK((after == original || after == original + "[enforce stop]\n" + kShow + "=0\n"));
+}
+
+TEST_CASE("a folder where config.ini may be changed but nothing renamed: written in place at once") {
+  // Append-only (chattr +a, made for the run by ctest): files can be made and
+  // written there, none renamed or removed. The replace is refused for good.
+  std::string folder = "Z:" VORNIK_APPEND_ONLY;
+  for (char& c : folder) c = c == '/' ? '\\' : c;
+  const std::string probe = folder + "\\probe";
+  WriteFileBytes(probe, "x");
+  DeleteFileA(probe.c_str());
+  if (!FileExists(probe)) {
+    SKIP_CASE("no append-only folder at " << folder << " (setting it needs CAP_LINUX_IMMUTABLE)");
+  }
+  const std::string config = ConfigPath(folder);
+  const std::string original = kSection + kShow + "=1\r\n" + kAuto + "=0\r\n";
+  WriteFileBytes(config, original);
+  Vornik vornik = Vornik::Start(CopyFileTo(BuiltVornikPath(), folder, "Vornik.exe"));
+  REQUIRE(vornik.WaitReady());
+  for (const char* value : {"0", "1"}) {
+    CAPTURE(std::string(value));
+    CHECK(FlipShowResultTimed(vornik) < 250);
+    CHECK(ReadFileBytes(config) == WithValue(original, kShow, value));
+  }
+  REQUIRE(CommandThenQuit(vornik, {}));
+}
+
+TEST_CASE("settings left only under a temporary name are put back, an existing config.ini wins") {
+  const std::string left = kSection + kShow + "=0\r\n" + kAuto + "=1\r\n" + "; the user's\r\n";
+  const std::string current = kSection + kShow + "=1\r\n";
+  struct Case {
+    const char* what;
+    const char* leftoverName;
+    bool configExists;
+    bool leftWhileRunning;  // else before the start
+  };
+  const Case cases[] = {
+      {"config.ini.tmp, at start-up", "config.ini.tmp", false, false},
+      {"a copy's own temporary name, at start-up", "config.ini.4242.tmp", false, false},
+      {"config.ini.tmp, before a write", "config.ini.tmp", false, true},
+      {"beside config.ini: left alone", "config.ini.tmp", true, false},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(std::string(c.what));
+    const std::string folder = NewCaseFolder();
+    const std::string config = ConfigPath(folder);
+    const std::string leftover = folder + "\\" + c.leftoverName;
+    if (c.configExists) WriteFileBytes(config, current);
+    if (!c.leftWhileRunning) WriteFileBytes(leftover, left);
+    Vornik vornik = Vornik::Launch(folder);
+    REQUIRE(vornik.WaitReady());
+    if (c.leftWhileRunning) {
+      REQUIRE(vornik.HandledAllPosted().has_value());
+      WriteFileBytes(leftover, left);
+    }
+    // Flipped from what the run found: put back, the result message was off.
+    REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand}));
+    if (c.configExists) {
+      CHECK(ReadFileBytes(config) == WithValue(current, kShow, "0"));
+      CHECK(ReadFileBytes(leftover) == left);
+    } else if (c.leftWhileRunning) {
+      // Started from the defaults (on), then the file was put back before the write.
+      CHECK(ReadFileBytes(config) == left);
+      CHECK(LeftBeside(config).empty());
+    } else {
+      CHECK(ReadFileBytes(config) == WithValue(left, kShow, "1"));
+      CHECK(LeftBeside(config).empty());
+    }
+  }
+}
+
+TEST_CASE("another writer's temporary file held open: a UTF-8 config.ini is still read as UTF-8") {
+  // The name an earlier version, or another copy, writes its new content to,
+  // held by a virus scanner: it must not be the name of this copy's write,
+  // nor of its question to the platform's reader about the UTF-8 mark.
+  const std::string showUtf8 = "\xE5\xBC\xB9\xE6\xA1\x86";  // the key in UTF-8
+  const std::string file = "\xEF\xBB\xBF[enforce stop]\r\n" + showUtf8 + "=1\r\n";
+  const std::string folder = NewCaseFolder();
+  const std::string config = ConfigPath(folder);
+  WriteFileBytes(config, file);
+  const std::string taken = config + ".tmp";
+  WriteFileBytes(taken, "another writer's");
+  UniqueHandle scanner(CreateFileA(taken.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
+  REQUIRE(scanner);
+  Vornik vornik = Vornik::Launch(folder);
+  REQUIRE(vornik.WaitReady());
+  FlipShowResult(vornik);  // on -> off
+  // Wine's reader knows the mark: the key's own line changes.
+  CHECK(ReadFileBytes(config) == "\xEF\xBB\xBF[enforce stop]\r\n" + showUtf8 + "=0\r\n");
+  CHECK(ReadFileBytes(taken) == "another writer's");
+  scanner.reset();
+  REQUIRE(CommandThenQuit(vornik, {}));
+  CHECK(LeftBeside(config) == std::vector<std::string>{"config.ini.tmp"});
 }

@@ -6,6 +6,7 @@
 #include "common/texts.h"
 #include "box_checks.h"
 #include "driver.h"
+#include "flip_checks.h"
 #include "settings_file.h"
 
 using namespace test;
@@ -182,25 +183,35 @@ TEST_CASE("only the config.ini beside the executable counts") {
   }
 }
 
-TEST_CASE("a flip while another program holds the file open for a moment is still saved") {
-  const std::string folder = NewCaseFolder();
-  const std::string config = ConfigPath(folder);
-  WriteFileBytes(config, ConfigBytes({{kShow, "1"}}));
-  Vornik vornik = Vornik::Launch(folder);
-  REQUIRE(vornik.WaitReady());
-  // Open as a reader, a virus scanner or an indexer has it: others may read
-  // and write, but not delete or replace it.
-  UniqueHandle reader(CreateFileA(config.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr));
-  REQUIRE(reader);
-  vornik.PostCommand(ids::kShowResultCommand);  // on -> off
-  // The new content is ready beside the file; let go of it now.
-  REQUIRE(WaitUntil([&] { return FileExists(config + ".tmp"); }));
-  reader.reset();
-  REQUIRE(vornik.HandledAllPosted().has_value());
-  CHECK(ReadFileBytes(config) == ConfigBytes({{kShow, "0"}}));
-  CHECK_FALSE(FileExists(config + ".tmp"));
-  QUIT(vornik);
+TEST_CASE("a flip while another program holds config.ini open is saved, and the window answers meanwhile") {
+  // Open as log viewers, editors, sync agents and scripts keep it (fopen's
+  // sharing): others may read and write, but not delete or replace it.
+  struct Case {
+    const char* what;
+    DWORD access;
+  };
+  const Case cases[] = {
+      {"a reader", GENERIC_READ},
+      {"a writer that lets others write", GENERIC_READ | GENERIC_WRITE},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(std::string(c.what));
+    const std::string folder = NewCaseFolder();
+    const std::string config = ConfigPath(folder);
+    WriteFileBytes(config, ConfigBytes({{kShow, "1"}, {kAuto, "0"}}));
+    Vornik vornik = Vornik::Launch(folder);
+    REQUIRE(vornik.WaitReady());
+    UniqueHandle holder(CreateFileA(config.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    REQUIRE(holder);
+    // on -> off, held all along: a hotkey pressed meanwhile waits no longer.
+    CHECK(FlipShowResultTimed(vornik) < 250);
+    CHECK(ReadFileBytes(config) == ConfigBytes({{kShow, "0"}, {kAuto, "0"}}));
+    holder.reset();
+    CHECK(ReadFileBytes(config) == ConfigBytes({{kShow, "0"}, {kAuto, "0"}}));
+    CHECK(LeftBeside(config).empty());
+    QUIT(vornik);
+  }
 }
 
 TEST_CASE("a read-only config.ini: the switch still flips for the run, nothing breaks") {
@@ -312,7 +323,7 @@ TEST_CASE("a flip reads back after a restart, whatever shape the file has; only 
       expected.replace(expected.find('\x01'), 1, value);
       CHECK(ReadFileBytes(config) == expected);
       CHECK(ConfigValue(folder, kShow) == value);
-      CHECK_FALSE(FileExists(config + ".tmp"));
+      CHECK(LeftBeside(config).empty());
     }
   }
 }

@@ -78,6 +78,70 @@ TEST_CASE("a ghost window is resolved to the hung window it stands for, nothing 
   DestroyWindow(ghostLike);
 }
 
+namespace {
+
+// A window of `className` of this process, a child of `parent` when given.
+HWND ChildOfClass(const char* className, HWND parent) {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = className;
+  RegisterClassA(&windowClass);
+  return CreateWindowExA(0, className, "", WS_CHILD, 0, 0, 10, 10, parent, nullptr,
+                         windowClass.hInstance, nullptr);
+}
+
+// The app's window of another process (frame_target.exe), inside `frame`.
+struct AppInside {
+  explicit AppInside(HWND frame)
+      : process(test::Process::Start(test::TestBinDir() + "\\frame_target.exe",
+                                     std::string(test::kHostedAppMode) + " " +
+                                         std::to_string(reinterpret_cast<std::uintptr_t>(frame)))) {
+    test::WaitUntil([&] {
+      window = FindWindowExA(frame, nullptr, test::kHostedAppWindowClass, nullptr);
+      return window != nullptr;
+    });
+  }
+  test::Process process;
+  HWND window = nullptr;
+};
+
+}  // namespace
+
+TEST_CASE("a store app's frame is resolved to the app's window of another process inside it") {
+  HWND frame = WindowOfClass(test::kFrameWindowClass);
+  HWND ownFrame = WindowOfClass(test::kFrameWindowClass);
+  HWND otherTopLevel = WindowOfClass("VornikTestNotAFrame");
+  REQUIRE(frame != nullptr);
+  REQUIRE(ownFrame != nullptr);
+  REQUIRE(otherTopLevel != nullptr);
+  REQUIRE(ChildOfClass(test::kHostedAppWindowClass, ownFrame) != nullptr);
+  HWND emptyFrame = WindowOfClass(test::kFrameWindowClass);
+  REQUIRE(emptyFrame != nullptr);
+  AppInside app(frame);
+  REQUIRE(app.window != nullptr);
+  AppInside appInOther(otherTopLevel);
+  REQUIRE(appInOther.window != nullptr);
+
+  struct Case {
+    const char* what;
+    HWND window;
+    HWND expected;
+  };
+  const Case cases[] = {
+      {"the app's window belongs to another process", frame, app.window},
+      {"the window inside is the frame's own", ownFrame, ownFrame},
+      {"nothing inside", emptyFrame, emptyFrame},
+      {"not a frame", otherTopLevel, otherTopLevel},
+      {"no foreground window", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    CAPTURE(std::string(c.what));
+    CHECK(ResolveFrameWindow(c.window) == c.expected);
+  }
+  for (HWND window : {frame, ownFrame, emptyFrame, otherTopLevel}) DestroyWindow(window);
+}
+
 TEST_CASE("ExeNameOfProcess gives the bare executable name, empty once the process is gone") {
   char ownPath[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, ownPath, sizeof ownPath);
