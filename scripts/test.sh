@@ -7,11 +7,13 @@
 # A test that cannot run a case here reports a skip with a reason id
 # (tests/support/skips.h); the skips are listed at the end, and any whose id
 # is not in VORNIK_ALLOW_SKIPS (comma-separated) fails the run.
+# Arguments go to both Windows suites' ctest (scripts/test.sh -R sound).
 # Exits non-zero on any failure.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 
+suite_args=("$@")
 status=0
 phases=()
 phase_started=$SECONDS
@@ -55,7 +57,7 @@ run_suite() {
     export VORNIK_WINE_DIR; VORNIK_WINE_DIR=$(wine_dir "$preset")
     source scripts/wine-env.sh
     vornik_wine_up
-    ctest --preset "$preset"
+    ctest --preset "$preset" "${suite_args[@]}"
   ) >"build/$preset/suite.log" 2>&1
 }
 
