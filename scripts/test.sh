@@ -70,7 +70,22 @@ if (source scripts/wine-env.sh; vornik_wine32_available); then
 else
   echo "scripts/test.sh: no-32-bit: the 32-bit product's runtime tests (the win32 suite) did not run: this machine cannot run 32-bit programs, so Wine has no 32-bit side (see scripts/install-deps.sh)" >>"$VORNIK_SKIP_LOG"
 fi
-echo "== Windows tests, side by side: ${suites[*]} (the 64-bit suite drives build/win64/bin/Vornik.exe, the 32-bit one the product, build/product/bin/Vornik.exe)"
+# The checks that need no Wine run beside the suites, which mostly wait: the
+# release zip and its exe, built twice from two copies of the tree; then a
+# short fuzzing run of the WAV and ICO parsers and the INI editor
+# (scripts/fuzz.sh alone runs longer). Each "<status> <seconds>" goes to
+# build/<name>.result.
+run_beside() {
+  local name=$1 started=$SECONDS result=0
+  shift
+  "$@" >"build/$name.log" 2>&1 || result=$?
+  echo "$result $((SECONDS - started))" >"build/$name.result"
+}
+(run_beside release-check tests/release/reproducible.sh
+ run_beside fuzzing scripts/fuzz.sh 30) &
+beside=$!
+
+echo "== Windows tests, side by side: ${suites[*]} (the 64-bit suite drives build/win64/bin/Vornik.exe, the 32-bit one the product, build/product/bin/Vornik.exe); beside them the release check and fuzzing"
 declare -A pids
 for preset in "${suites[@]}"; do
   run_suite "$preset" &
@@ -81,29 +96,30 @@ for preset in "${suites[@]}"; do
   results[$preset]=0
   wait "${pids[$preset]}" || results[$preset]=$?
 done
+wait "$beside" || true
 for preset in "${suites[@]}"; do
   echo "== $preset suite (exit status ${results[$preset]}):"
   cat "build/$preset/suite.log"
   [ "${results[$preset]}" = 0 ] || status=1
 done
-phase_done "Windows tests (${suites[*]} side by side)"
-
-# The release zip and its exe, built twice from two copies of the tree.
-tests/release/reproducible.sh || status=1
-phase_done "release check"
-# A short fuzzing run of the WAV and ICO parsers and the INI editor (scripts/fuzz.sh
-# alone runs longer).
-scripts/fuzz.sh 30 || status=1
-phase_done "fuzzing"
+for name in release-check fuzzing; do
+  read -r result seconds <"build/$name.result" || { result=1; seconds=0; }
+  echo "== $name (exit status $result, $seconds s):"
+  cat "build/$name.log"
+  phases+=("$(printf '%5d s  %s' "$seconds" "  $name (beside the Windows tests)")")
+  [ "$result" = 0 ] || status=1
+done
+phase_done "Windows tests (${suites[*]} side by side), the release check and fuzzing beside them"
 
 echo
 echo "== Phase times:"
 printf '%s\n' "${phases[@]}"
 echo "== The ten slowest tests:"
 for preset in native "${suites[@]}"; do
-  sed -n "s/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p" \
-    "build/$preset/suite.log"
-done | sort -rn | head -10 | awk '{printf "%8.1f s  %s\n", $1, $2}'
+  # "  3/28 Test  #3: <name> .....   Passed   38.10 sec"
+  sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \(.*[^ ]\) \.\.*.* \([0-9.]*\) sec$/\2\t\1/p' \
+    "build/$preset/suite.log" | sed "s/\$/ ($preset)/"
+done | sort -rn | head -10 | awk -F'\t' '{printf "%8.1f s  %s\n", $1, $2}'
 
 if [ -s "$VORNIK_WINE_RESTARTS" ]; then
   echo "MACHINE CONDITION: Wine failed to start these test programs; each was started once more:"
@@ -120,16 +136,16 @@ is_allowed() {
   return 1
 }
 if [ -s "$VORNIK_SKIP_LOG" ]; then
-  echo "== Skipped (allowed by VORNIK_ALLOW_SKIPS=\"${VORNIK_ALLOW_SKIPS:-}\" or not):"
-  while IFS= read -r line; do
+  echo "== Skipped (VORNIK_ALLOW_SKIPS=\"${VORNIK_ALLOW_SKIPS:-}\"), with the number of cases:"
+  while read -r count line; do
     id=$(sed 's/^[^:]*: \([^:]*\):.*/\1/' <<<"$line")
     if is_allowed "$id"; then
-      echo "  allowed:     $line"
+      echo "  allowed:     ${count}x $line"
     else
-      echo "  NOT ALLOWED: $line"
+      echo "  NOT ALLOWED: ${count}x $line"
       status=1
     fi
-  done <"$VORNIK_SKIP_LOG"
+  done < <(sort "$VORNIK_SKIP_LOG" | uniq -c)
 else
   echo "== Skipped: none"
 fi

@@ -65,7 +65,7 @@ TEST_CASE("start-up plays the start-up clip, whole") {
   const bool played = listening.WaitPlayed(1, kStartupSeconds - kStartupSlack);
   const std::string streams = listening.DescribeStreams();
   Recording recording = listening.Stop();
-  QUIT(vornik);
+  END(vornik);
 
   Report("start-up", recording);
   REQUIRE_MESSAGE(played, streams);
@@ -86,7 +86,7 @@ TEST_CASE("a refused second copy has played its start-up clip while its box wait
   CLOSE_BOX_AND_WAIT(*box);
   REQUIRE(second.process().WaitExit());
   CHECK(second.process().ExitCode() == 0);
-  QUIT(first);
+  END(first);
 
   Report("second copy", recording);
   REQUIRE_MESSAGE(played, streams);
@@ -104,7 +104,7 @@ TEST_CASE("a force stop plays the success clip, whole") {
   REQUIRE_MESSAGE(listening.WaitPlayed(1, kSuccessSeconds - kSuccessSlack),
                   listening.DescribeStreams());
   Recording one = listening.Stop();
-  QUIT(vornik);
+  END(vornik);
   Report("one force stop", one);
   CheckWholeClip(one, kSuccessSeconds, kSuccessSlack);
 }
@@ -136,7 +136,7 @@ TEST_CASE("a force stop right after start-up: the success clip overlaps the star
   const Listening::Streams streams = listening.StreamsSoFar();
   const std::string described = listening.DescribeStreams();
   Recording recording = listening.Stop();
-  QUIT(vornik);
+  END(vornik);
 
   Report("start-up clip and success clip", recording);
   REQUIRE_MESSAGE(played, described);
@@ -171,7 +171,7 @@ TEST_CASE("a failed force stop plays nothing") {
   const bool played = listening.WaitPlayed(1, kSuccessSeconds - kSuccessSlack);
   const std::string streams = listening.DescribeStreams();
   Recording recording = listening.Stop();
-  QUIT(vornik);
+  END(vornik);
 
   Report("failed, then succeeding force stop", recording);
   REQUIRE_MESSAGE(played, streams);
