@@ -35,8 +35,10 @@ target_include_directories(frame_target PRIVATE tests/support)
 
 # The same tests run in both bitnesses. The 32-bit system tests drive the
 # product itself, as the `product` preset builds it (VORNIK_EXE_UNDER_TEST);
-# the 64-bit ones the 64-bit build beside them in bin/. Each test's name says
-# which: shell_system_test@product-x86, force_stop_test@x64, ...
+# the 64-bit ones the 64-bit build beside them in bin/. ctest hands the exe to
+# each test at run time (see the end of this file), so each suite drives its
+# own exe and no other. Each test's name says which:
+# shell_system_test@product-x86, force_stop_test@x64, ...
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(vornik_bits x86)
 else()
@@ -44,9 +46,10 @@ else()
 endif()
 set(VORNIK_EXE_UNDER_TEST "" CACHE FILEPATH "The Vornik.exe the system tests drive (default: this build's)")
 if(VORNIK_EXE_UNDER_TEST)
-  target_compile_definitions(test_driver PRIVATE VORNIK_EXE_UNDER_TEST="${VORNIK_EXE_UNDER_TEST}")
+  set(vornik_exe_under_test ${VORNIK_EXE_UNDER_TEST})
   set(vornik_system_tag product-${vornik_bits})
 else()
+  set(vornik_exe_under_test ${CMAKE_BINARY_DIR}/bin/Vornik.exe)
   set(vornik_system_tag build-${vornik_bits})
 endif()
 
@@ -97,12 +100,9 @@ vornik_win_test(tray_win_test tests/win/tray_test.cpp)
 # The model of the platform's profile reader against the real one.
 vornik_win_test(ini_reader_win_test tests/win/ini_reader_test.cpp)
 
-# Reads the resources of this build's Vornik.exe and of the 32-bit product.
+# Reads the resources of the exe under test.
 vornik_system_test(resources_system_test tests/system/resources_test.cpp)
 target_link_libraries(resources_system_test PRIVATE version)
-target_compile_definitions(resources_system_test PRIVATE
-  VORNIK_PRODUCT_EXE="${CMAKE_SOURCE_DIR}/build/product/bin/Vornik.exe"
-  VORNIK_WIN64_EXE="${CMAKE_SOURCE_DIR}/build/win64/bin/Vornik.exe")
 
 # Refuses the creation of the main window in every process, for the start-up failure test.
 add_library(block_main_window_hook SHARED tests/support/block_main_window_hook.cpp)
@@ -119,11 +119,9 @@ vornik_system_test(help_system_test tests/system/help_test.cpp)
 target_link_libraries(help_system_test PRIVATE psapi)
 
 # Vornik in a folder whose name is right only in code page 1252, run in a
-# French locale (scripts/wine-env.sh); with the 32-bit product too.
+# French locale (scripts/wine-env.sh).
 vornik_system_test(code_page_system_test tests/system/code_page_test.cpp)
 target_link_libraries(code_page_system_test PRIVATE ole32 uuid)
-target_compile_definitions(code_page_system_test PRIVATE
-  VORNIK_PRODUCT_EXE="${CMAKE_SOURCE_DIR}/build/product/bin/Vornik.exe")
 vornik_test_name(code_page_test code_page_system_test)
 set_property(TEST ${code_page_test} PROPERTY ENVIRONMENT "VORNIK_LOCALE=fr_FR.UTF-8")
 
@@ -137,14 +135,14 @@ include(tests/audio/audio_tests.cmake)
 vornik_system_test(reentrancy_system_test tests/system/reentrancy_test.cpp)
 vornik_system_test(hostile_settings_system_test tests/system/hostile_settings_test.cpp)
 target_link_libraries(hostile_settings_system_test PRIVATE shell32)
-# A full disk: a small tmpfs mounted for the run, where the machine allows it
-# (the case is skipped where it does not).
+# A full disk: a small tmpfs mounted for the run, where the machine allows it.
+# Where it does not, the mount's error goes to full-disk.unavailable and the
+# case reports a skip (no-small-fs) with it.
 set(full_disk ${CMAKE_BINARY_DIR}/full-disk)
 target_compile_definitions(hostile_settings_system_test PRIVATE
-  VORNIK_PRODUCT_EXE="${CMAKE_SOURCE_DIR}/build/product/bin/Vornik.exe"
   VORNIK_FULL_DISK="${full_disk}")
 add_test(NAME full_disk_mount COMMAND sh -c
-  "mkdir -p '${full_disk}' && { mountpoint -q '${full_disk}' || mount -t tmpfs -o size=1m tmpfs '${full_disk}' || true; }")
+  "rm -f '${full_disk}.unavailable'; mkdir -p '${full_disk}' && { mountpoint -q '${full_disk}' || mount -t tmpfs -o size=1m tmpfs '${full_disk}' 2>'${full_disk}.unavailable' && rm -f '${full_disk}.unavailable' || true; }")
 add_test(NAME full_disk_unmount COMMAND sh -c
   "! mountpoint -q '${full_disk}' || umount '${full_disk}' || umount -l '${full_disk}'")
 set_tests_properties(full_disk_mount PROPERTIES FIXTURES_SETUP full_disk)
@@ -207,3 +205,16 @@ set_property(TEST ${version_planting} PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=version=n,b\\;winepulse.drv,winealsa.drv=d")
 set_property(TEST ${early_planting} PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=bcrypt,crypt32,rsaenh=n,b")
+
+# Keep this last: it reaches every test above. Each test runs in its suite's
+# own Wine (prefix, wineserver, display) under this build tree, so that the
+# two bitnesses' suites can run side by side; is handed the exe it drives; and
+# reports a condition of the machine as a skip (tests/support/skips.h).
+get_property(vornik_all_tests DIRECTORY PROPERTY TESTS)
+foreach(test IN LISTS vornik_all_tests)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+    "VORNIK_WINE_DIR=${CMAKE_BINARY_DIR}/wine"
+    "VORNIK_EXE_UNDER_TEST=${vornik_exe_under_test}"
+    "VORNIK_TEST_NAME=${test}")
+  set_property(TEST ${test} PROPERTY SKIP_RETURN_CODE 77)
+endforeach()

@@ -12,8 +12,9 @@ add_test(NAME audio_server_stop COMMAND bash ${audio_script} stop ${audio_dir})
 set_tests_properties(audio_server_start PROPERTIES FIXTURES_SETUP audio_server)
 set_tests_properties(audio_server_stop PROPERTIES FIXTURES_CLEANUP audio_server)
 
-# A test that listens skips (tests/support/skips.h) where the machine has no
-# audio server, or Wine no output device for it.
+# A test that listens skips (tests/support/skips.h, reason no-audio-server)
+# where the machine has no audio server, or Wine no output device for it. The
+# server's folder is per build tree: each suite has its own server.
 function(vornik_listening_test name)
   vornik_test_name(test ${name})
   set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED audio_server ENVIRONMENT
@@ -26,6 +27,14 @@ endfunction()
 
 vornik_system_test(sound_system_test tests/system/sound_test.cpp)
 vornik_listening_test(sound_system_test)
+# Presses the force-stop hotkey as Vornik's window is made, for the overlap of
+# the success clip with the start-up clip.
+add_library(press_at_start_hook SHARED tests/audio/press_at_start_hook.cpp)
+target_link_libraries(press_at_start_hook PRIVATE vornik_portable user32)
+set_target_properties(press_at_start_hook PROPERTIES PREFIX "")
+# Exported undecorated on 32 bits too, where a stdcall name gains "@12".
+target_link_options(press_at_start_hook PRIVATE -Wl,--kill-at)
+add_dependencies(sound_system_test press_at_start_hook)
 vornik_win_test(playback_test tests/win/playback_test.cpp)
 vornik_listening_test(playback_test)
 

@@ -53,6 +53,9 @@ std::uint64_t FileSize(const std::string& path) {
 // open streams that never do), closed.
 struct StreamEvents {
   std::set<unsigned> opened, started, closed;
+  // The most streams started and not yet closed at one moment, in the order
+  // the server told.
+  int mostPlayingAtOnce = 0;
 
   int Played() const {
     int played = 0;
@@ -66,6 +69,11 @@ struct StreamEvents {
     std::size_t open = 0;
     for (unsigned id : opened) open += closed.count(id) ? 0 : 1;
     return open;
+  }
+  std::size_t Playing() const {
+    std::size_t playing = 0;
+    for (unsigned id : started) playing += closed.count(id) ? 0 : 1;
+    return playing;
   }
 };
 
@@ -81,6 +89,8 @@ StreamEvents ReadStreamEvents() {
     if (k == "new") events.opened.insert(id);
     if (k == "change") events.started.insert(id);
     if (k == "remove") events.closed.insert(id);
+    events.mostPlayingAtOnce =
+        std::max(events.mostPlayingAtOnce, static_cast<int>(events.Playing()));
   }
   return events;
 }
@@ -204,14 +214,17 @@ bool Listening::WaitPlayed(int streams, double soundSeconds) {
 Listening::Streams Listening::StreamsSoFar() const {
   const StreamEvents events = ReadStreamEvents();
   return {static_cast<int>(events.opened.size()), events.Played(),
-          static_cast<int>(events.Open())};
+          static_cast<int>(events.Open()), static_cast<int>(events.Playing()),
+          events.mostPlayingAtOnce};
 }
 
 std::string Listening::DescribeStreams() const {
   const Streams streams = StreamsSoFar();
   return std::to_string(streams.opened) + " stream(s) opened, " +
          std::to_string(streams.played) + " played and closed, " +
-         std::to_string(streams.open) + " open";
+         std::to_string(streams.open) + " open, " + std::to_string(streams.playing) +
+         " of them started; at most " + std::to_string(streams.mostPlayingAtOnce) +
+         " played at once";
 }
 
 Recording Listening::Stop() {

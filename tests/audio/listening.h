@@ -87,6 +87,8 @@ class Listening {
     int opened = 0;
     int played = 0;  // started and closed again
     int open = 0;
+    int playing = 0;  // started and not closed yet
+    int mostPlayingAtOnce = 0;
   };
   Streams StreamsSoFar() const;
   // The same, for messages.
@@ -109,7 +111,7 @@ std::string Describe(const std::vector<Burst>& bursts);
 #define SKIP_UNLESS_AUDIO()                                               \
   do {                                                                    \
     const std::string whyNot = test::AudioUnavailableReason();            \
-    if (!whyNot.empty()) SKIP_CASE(whyNot);                               \
+    if (!whyNot.empty()) SKIP_CASE(test::kNoAudioServer, whyNot);        \
   } while (false)
 
 }  // namespace test

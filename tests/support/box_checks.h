@@ -69,6 +69,15 @@ inline void QuitAt(const char* file, int line, Vornik& vornik,
   EndsWithCodeZeroAt(file, line, vornik);
 }
 
+// Ends a running `vornik` the short way, with WM_CLOSE (no exit clip, no
+// pause), and checks that it ends with code 0: for a case whose subject is
+// not the exit.
+inline void EndAt(const char* file, int line, Vornik& vornik) {
+  if (!vornik.process().Running()) ADD_FAIL_AT(file, line, "Vornik has ended already");
+  vornik.PostClose();
+  EndsWithCodeZeroAt(file, line, vornik);
+}
+
 }  // namespace test
 
 #define WAIT_VORNIK_BOX(...) test::WaitVornikBoxAt(__FILE__, __LINE__, __VA_ARGS__)
@@ -76,3 +85,4 @@ inline void QuitAt(const char* file, int line, Vornik& vornik,
 #define CHECK_QUIET(vornik) test::CheckQuietAt(__FILE__, __LINE__, vornik)
 #define CHECK_ENDS_WITH_CODE_ZERO(vornik) test::EndsWithCodeZeroAt(__FILE__, __LINE__, vornik)
 #define QUIT(...) test::QuitAt(__FILE__, __LINE__, __VA_ARGS__)
+#define END(vornik) test::EndAt(__FILE__, __LINE__, vornik)

@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "common/module_path.h"
 #include "common/system_lead_bytes.h"
@@ -27,6 +30,10 @@ std::string PathSeenByWine(const std::string& unixPath) {
   return path;
 }
 
+namespace {
+std::vector<std::string> madeFolders;
+}
+
 std::string NewCaseFolder() {
   static int counter = 0;
   CreateDirectoryA("C:\\vornik-tests", nullptr);
@@ -35,9 +42,20 @@ std::string NewCaseFolder() {
   for (;;) {
     std::string folder = "C:\\vornik-tests\\" + std::to_string(GetCurrentProcessId()) + "-" +
                          std::to_string(++counter);
-    if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
+    if (CreateDirectoryA(folder.c_str(), nullptr)) {
+      madeFolders.push_back(folder);
+      return folder;
+    }
     if (GetLastError() != ERROR_ALREADY_EXISTS) return folder;
   }
+}
+
+void RemoveCaseFolders() {
+  for (const std::string& folder : madeFolders) {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(folder), ignored);
+  }
+  madeFolders.clear();
 }
 
 std::string CopyFileTo(const std::string& source, const std::string& folder,

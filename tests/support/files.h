@@ -14,6 +14,9 @@ std::string TestBinDir();
 std::string PathSeenByWine(const std::string& unixPath);
 // A new empty folder for one case: C:\vornik-tests\<pid>-<n>.
 std::string NewCaseFolder();
+// Removes every case folder this program made, with what is in it (a passing
+// run leaves nothing behind; a failing one keeps them to be looked at).
+void RemoveCaseFolders();
 std::string CopyFileTo(const std::string& source, const std::string& folder,
                        const std::string& name);
 bool FileExists(const std::string& path);

@@ -75,12 +75,13 @@ struct CleanStartupFolder {
   ~CleanStartupFolder() { DeleteFileA(StartupShortcut().c_str()); }
 };
 
-// Runs one menu command and then the exit item, and waits for the end: the
-// commands run in the order posted, so whatever the first one writes is on
-// disk once the process is gone.
+// Runs menu commands and then closes the main window (WM_CLOSE: the end
+// without the exit clip and its pause, which these cases do not test), and
+// waits for the end: the messages run in the order posted, so whatever the
+// commands write is on disk once the process is gone.
 inline bool CommandThenQuit(Vornik& vornik, std::initializer_list<std::uint32_t> commands) {
   for (std::uint32_t command : commands) vornik.PostCommand(command);
-  vornik.PostCommand(vornik::ids::kExitCommand);
+  vornik.PostClose();
   return vornik.process().WaitExit() && vornik.process().ExitCode() == 0;
 }
 

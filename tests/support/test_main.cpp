@@ -22,5 +22,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   test::OwnTrayIcon trayIcon("vornik tests");
   doctest::Context context(argc, argv);
-  return test::RunResult(context.run());
+  const int result = context.run();
+  // What the cases made (copies of the exe, settings files of up to 64 MiB)
+  // goes; a failure's folders stay to be looked at.
+  if (result == 0) test::RemoveCaseFolders();
+  return test::RunResult(result);
 }

@@ -12,16 +12,14 @@
 namespace test {
 
 std::string BuiltVornikPath() {
-  // A run from copies of the programs (scripts/soak.sh) names its own.
+  // ctest names the exe its suite drives (tests/windows_tests.cmake), a Unix
+  // path; a run from copies of the programs (scripts/soak.sh) names its own.
   char fromEnvironment[MAX_PATH] = {};
   if (GetEnvironmentVariableA("VORNIK_EXE_UNDER_TEST", fromEnvironment, sizeof fromEnvironment)) {
-    return fromEnvironment;
+    const std::string path = fromEnvironment;
+    return path[0] == '/' ? PathSeenByWine(path) : path;
   }
-#ifdef VORNIK_EXE_UNDER_TEST
-  return PathSeenByWine(VORNIK_EXE_UNDER_TEST);
-#else
   return TestBinDir() + "\\Vornik.exe";
-#endif
 }
 
 Vornik Vornik::Launch(const std::string& folder, const std::string& exeName) {

@@ -22,9 +22,14 @@ void RunUnix(const std::string& commandLine) {
   // Wine starts Linux executables given by their Unix path, but the handle it
   // returns does not follow the Linux process; a marker file tells when the
   // command is done.
+  // Wine hands out the same process ids in each wineserver: the marker lives
+  // in this suite's own Wine folder, when ctest names it.
   static int counter = 0;
-  const std::string marker = "/tmp/vornik-unix-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(++counter);
+  char wineDir[MAX_PATH] = {};
+  const DWORD length = GetEnvironmentVariableA("VORNIK_WINE_DIR", wineDir, sizeof wineDir);
+  const std::string folder = length > 0 && length < sizeof wineDir ? wineDir : "/tmp";
+  const std::string marker = folder + "/vornik-unix-" + std::to_string(GetCurrentProcessId()) +
+                             "-" + std::to_string(++counter);
   const std::string markerDosPath = "Z:" + [&] {
     std::string p = marker;
     for (char& c : p) c = c == '/' ? '\\' : c;

@@ -25,14 +25,6 @@ using vornik::ComPtr;
 
 namespace {
 
-// The product build's exe, as the presets place it (a Unix path, seen through
-// Wine's Z: drive).
-std::string ProductExePath() {
-  std::string path = "Z:" VORNIK_PRODUCT_EXE;
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return path;
-}
-
 void RequireCodePage1252() {
   INFO("run it through ctest, which starts it in a French locale");
   REQUIRE(GetACP() == 1252);
@@ -46,13 +38,11 @@ TEST_CASE("in a folder named Café on code page 1252 the settings and the shortc
     const char* name;
     std::string exe;
   };
-  const Build builds[] = {{"this build", BuiltVornikPath()}, {"32-bit product", ProductExePath()}};
+  // The exe of this suite: the 32-bit product in the 32-bit suite.
+  const Build builds[] = {{"the exe under test", BuiltVornikPath()}};
   for (const Build& build : builds) {
     CAPTURE(build.name);
-    if (!FileExists(build.exe)) {
-      MESSAGE("skipped for the " << build.name << ": " << build.exe << " is not built");
-      continue;
-    }
+    REQUIRE_MESSAGE(FileExists(build.exe), build.exe << " is not built");
     DeleteFileA(StartupShortcut().c_str());
     const std::string parent = NewCaseFolder();
     const std::string folder = parent + "\\Caf\xE9";  // "Café" in code page 1252

@@ -74,7 +74,7 @@ TEST_CASE("the foreground program ends with code 0, a box names it, and Vornik r
 
   CLOSE_BOX_AND_WAIT(box);
   CHECK_QUIET(vornik);
-  QUIT(vornik);
+  END(vornik);
 }
 
 TEST_CASE("of two copies of one executable name, only the one in the foreground ends") {
@@ -93,7 +93,7 @@ TEST_CASE("of two copies of one executable name, only the one in the foreground 
   };
   SUBCASE("the later one in front") { check(later, earlier); }
   SUBCASE("the earlier one in front") { check(earlier, later); }
-  QUIT(vornik);
+  END(vornik);
 }
 
 TEST_CASE("a window titled like the executable name does not draw the termination") {
@@ -108,7 +108,7 @@ TEST_CASE("a window titled like the executable name does not draw the terminatio
   MessageBoxInfo box = FORCE_STOP_SUCCEEDS(vornik, target, name);
   CHECK(titledLikeIt.process().Running());
   CLOSE_BOX_AND_WAIT(box);
-  QUIT(vornik);
+  END(vornik);
 }
 
 TEST_CASE("with no foreground window the failure box shows and nothing is terminated") {
@@ -129,7 +129,7 @@ TEST_CASE("with no foreground window the failure box shows and nothing is termin
   CHECK(vornik.process().Running());
   CLOSE_BOX_AND_WAIT(box);
   CHECK(bystander.process().Running());
-  QUIT(vornik);
+  END(vornik);
 }
 
 TEST_CASE("a second press while the first box is open runs a nested force stop") {
@@ -150,7 +150,7 @@ TEST_CASE("a second press while the first box is open runs a nested force stop")
   REQUIRE(open->size() == 1);
   CHECK(open->front().window == outer.window);
   CLOSE_BOX_AND_WAIT(outer);
-  QUIT(vornik);
+  END(vornik);
 }
 
 TEST_CASE("with its own result box in front, Vornik terminates itself with code 0") {
@@ -244,6 +244,6 @@ TEST_CASE("a real Control+Windows+Delete keystroke terminates the focused progra
   MessageBoxInfo box = FORCE_STOP_SUCCEEDS(vornik, target, "typed.exe", nullptr,
                                           [&] { TypeKeysTo(title, "ctrl+super+Delete"); });
   CLOSE_BOX_AND_WAIT(box);
-  QUIT(vornik);
+  END(vornik);
 }
 

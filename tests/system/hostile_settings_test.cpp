@@ -232,23 +232,15 @@ TEST_CASE("hostile config.ini files: start-up values, no rewrite, a flip writes 
 
 namespace {
 
-// The product build's 32-bit exe, as the presets place it (a Unix path, seen
-// through Wine's Z: drive).
-std::string ProductExePath() {
-  std::string path = "Z:" VORNIK_PRODUCT_EXE;
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  return path;
+// The exe this suite drives (the 32-bit product in the 32-bit suite).
+std::vector<std::pair<std::string, std::string>> BuiltExes() {
+  return {{"the exe under test", BuiltVornikPath()}};
 }
 
-// This build's exe, and the 32-bit product where it has been built.
-std::vector<std::pair<std::string, std::string>> BuiltExes() {
-  std::vector<std::pair<std::string, std::string>> exes = {{"this build", BuiltVornikPath()}};
-  if (FileExists(ProductExePath())) {
-    exes.push_back({"32-bit product", ProductExePath()});
-  } else {
-    MESSAGE("SKIPPED for the 32-bit product: " << ProductExePath() << " is not built");
-  }
-  return exes;
+// A Unix path as Wine shows it, on drive Z:.
+std::string OnDriveZ(std::string path) {
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  return "Z:" + path;
 }
 
 }  // namespace
@@ -311,14 +303,15 @@ TEST_CASE("the new file cannot be made beside config.ini: the flip is written in
 }
 
 TEST_CASE("a full disk: the flip's write fails, config.ini stays whole, no new file is left") {
-  std::string disk = "Z:" VORNIK_FULL_DISK;
-  for (char& c : disk) c = c == '/' ? '\\' : c;
+  const std::string disk = OnDriveZ(VORNIK_FULL_DISK);
   ULARGE_INTEGER total = {};
   if (!GetDiskFreeSpaceExA((disk + "\\").c_str(), nullptr, &total, nullptr) ||
       total.QuadPart > (4u << 20)) {
-    MESSAGE("SKIPPED: no small file system at " << disk
-                                                << " (mounting a tmpfs needs the right to mount)");
-    return;
+    // ctest's fixture mounts it; what the mount said, when it could not.
+    const std::string why = ReadFileBytes(OnDriveZ(VORNIK_FULL_DISK ".unavailable"));
+    SKIP_CASE(kNoSmallFileSystem, "no small file system at " << disk << " (ctest's full_disk_mount "
+                                      "fixture mounts a tmpfs, which needs the right to mount): "
+                                      << (why.empty() ? "not run through ctest?" : why));
   }
   const std::string folder = disk + "\\case";
   CreateDirectoryA(folder.c_str(), nullptr);
@@ -366,24 +359,32 @@ TEST_CASE("ended while it writes the new file: config.ini stays whole, nothing i
   const std::string config = ConfigPath(folder);
   // Large, so that the write takes long enough to be caught in the middle.
   const std::string original(64 << 20, '\n');
-  WriteFileBytes(config, original);
-  Vornik vornik = Vornik::Launch(folder);
-  REQUIRE(vornik.WaitReady());
-  const std::string temporary = TemporaryNameOf(config, vornik.process().Id());
-  vornik.PostCommand(ids::kShowResultCommand);
-  // The new file exists (a file about to be deleted may refuse to be looked at).
-  const bool caught = WaitUntil([&] {
-    return GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES ||
-           GetLastError() == ERROR_ACCESS_DENIED;
-  });
-  vornik.process().Kill();
-  REQUIRE(vornik.process().WaitExit());
-  if (!caught) MESSAGE("SKIPPED in part: the write ended before it could be caught");
-  CHECK_FALSE(FileExists(temporary));
-  CHECK(LeftBeside(config).empty());
-  const std::string after = ReadFileBytes(config);
-  CHECK(after.size() >= original.size());
-  CHECK((after == original || after == original + "[enforce stop]\n" + kShow + "=0\n"));
+  // A write the test did not see in time has ended whole; it is made again
+  // from the same file until one is caught. Whether caught or not, the file
+  // is whole after the end.
+  bool caught = false;
+  for (int attempt = 1; attempt <= 5 && !caught; ++attempt) {
+    CAPTURE(attempt);
+    WriteFileBytes(config, original);
+    Vornik vornik = Vornik::Launch(folder);
+    REQUIRE(vornik.WaitReady());
+    const std::string temporary = TemporaryNameOf(config, vornik.process().Id());
+    vornik.PostCommand(ids::kShowResultCommand);
+    // The new file exists (a file about to be deleted may refuse to be looked at).
+    caught = WaitUntil([&] {
+      return GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES ||
+             GetLastError() == ERROR_ACCESS_DENIED;
+    });
+    vornik.process().Kill();
+    REQUIRE(vornik.process().WaitExit());
+    CHECK_FALSE(FileExists(temporary));
+    CHECK(LeftBeside(config).empty());
+    const std::string after = ReadFileBytes(config);
+    CHECK(after.size() >= original.size());
+    CHECK((after == original || after == original + "[enforce stop]\n" + kShow + "=0\n"));
+  }
+  CHECK_MESSAGE(caught, "no write was caught in the middle in 5 tries");
+  DeleteFileA(config.c_str());
 }
 
 TEST_CASE("a folder where config.ini may be changed but nothing renamed: written in place at once") {
@@ -395,7 +396,7 @@ TEST_CASE("a folder where config.ini may be changed but nothing renamed: written
   WriteFileBytes(probe, "x");
   DeleteFileA(probe.c_str());
   if (!FileExists(probe)) {
-    SKIP_CASE("no append-only folder at " << folder << " (setting it needs CAP_LINUX_IMMUTABLE)");
+    SKIP_CASE(kNoAppendOnlyFolder, "no append-only folder at " << folder << " (setting it needs CAP_LINUX_IMMUTABLE)");
   }
   const std::string config = ConfigPath(folder);
   const std::string original = kSection + kShow + "=1\r\n" + kAuto + "=0\r\n";

@@ -1,6 +1,6 @@
-// The resources of the built executables, read back from the files: the
-// 64-bit build and the 32-bit product. Each is only loaded as data, so a test
-// of either bitness can read both.
+// The resources of the exe under test, read back from the file: the 64-bit
+// build in the 64-bit suite, the 32-bit product in the 32-bit one. It is only
+// loaded as data.
 #include <doctest.h>
 #include <windows.h>
 
@@ -33,11 +33,11 @@ struct Build {
   const char* architecture;  // in the manifest
 };
 
+// The exe this suite drives: the 64-bit build in the 64-bit suite, the
+// 32-bit product in the 32-bit one.
 std::vector<Build> Builds() {
-  return {
-      {"64-bit build", PathSeenByWine(VORNIK_WIN64_EXE), IMAGE_FILE_MACHINE_AMD64, "amd64"},
-      {"32-bit product", PathSeenByWine(VORNIK_PRODUCT_EXE), IMAGE_FILE_MACHINE_I386, "x86"},
-  };
+  if (sizeof(void*) == 8) return {{"64-bit build", BuiltVornikPath(), IMAGE_FILE_MACHINE_AMD64, "amd64"}};
+  return {{"32-bit product", BuiltVornikPath(), IMAGE_FILE_MACHINE_I386, "x86"}};
 }
 
 vornik::UniqueModule LoadAsData(const std::string& path) {
@@ -145,7 +145,7 @@ std::string VersionString(const std::vector<char>& info, const std::string& key)
 
 }  // namespace
 
-TEST_CASE("both builds are what they claim to be") {
+TEST_CASE("the exe under test is the machine it claims to be") {
   for (const Build& build : Builds()) {
     CAPTURE(build.name);
     INFO("missing? build the product preset first: scripts/build.sh product");

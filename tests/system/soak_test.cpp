@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "common/ids.h"
@@ -121,12 +122,32 @@ void Report(const char* when, const ProcessFigures& figures) {
   std::fflush(stdout);
 }
 
+constexpr int kBits = static_cast<int>(sizeof(void*) * 8);
+
+// Figures this Wine never shows, whatever the program does: GetGuiResources
+// answers 0 for USER objects, and Wine's 32-bit side leaves the PEB's GDI
+// table pointer empty (GetGuiResources answers 0 there too). Each is named
+// once in the output; every other figure must be read.
+bool UnreadableUnderWine(const std::string& what) {
+  return what == "USER objects" || (kBits == 32 && what == "GDI objects");
+}
+
+void NameUnreadable(const std::string& what) {
+  std::printf("known limit: %s cannot be read for a %d-bit process under this Wine; not checked\n",
+              what.c_str(), kBits);
+}
+
 // Flat: within a little of the figure before (the allocator and Wine's own
 // caches move a little; a leak per operation moves it by the thousands).
 void CheckFlat(long long before, long long after, long long slack, const char* what) {
   INFO("figure: " << what);
-  if (before < 0 || after < 0) return;  // not measurable here
-  CHECK(after <= before + slack);
+  if (before >= 0 && after >= 0) {
+    CHECK(after <= before + slack);
+  } else if (UnreadableUnderWine(what)) {
+    NameUnreadable(what);
+  } else {
+    FAIL_CHECK("the figure could not be read: before " << before << ", after " << after);
+  }
 }
 
 }  // namespace
@@ -150,11 +171,7 @@ TEST_CASE("the figures see objects come and go") {
     CHECK(during.gdiObjects == before.gdiObjects + 40);
     CHECK(after.gdiObjects == before.gdiObjects);
   } else {
-    // Wine's 32-bit side leaves the PEB's GDI table pointer empty, and
-    // GetGuiResources answers 0 there: nothing to read GDI objects from.
-    std::printf("SKIPPED: GDI objects: this Wine does not show a %d-bit process's GDI handles\n",
-                static_cast<int>(sizeof(void*) * 8));
-    CHECK(sizeof(void*) == 4);  // the 64-bit side must be readable
+    REQUIRE_MESSAGE(UnreadableUnderWine("GDI objects"), "GDI objects could not be read");
   }
   CHECK(during.windows == before.windows + 1);
   CHECK(after.windows == before.windows);

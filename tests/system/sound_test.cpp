@@ -4,8 +4,6 @@
 // (see listening.h): sound time, not the span of the sound.
 #include <doctest.h>
 
-#include <optional>
-
 #include "box_checks.h"
 #include "driver.h"
 #include "listening.h"
@@ -25,10 +23,6 @@ constexpr double kSuccessSlack = 0.05;
 
 // Clearly audible: the clips are mixed at about -15 dBFS.
 constexpr double kAudibleDb = -30;
-
-// Two presses that land further apart than this leave too little overlap of
-// the two clips to hear it.
-constexpr DWORD kMaxPressGapMs = 150;
 
 void Report(const std::string& what, const Recording& recording) {
   MESSAGE(what << ": " << recording.SoundSeconds() << " s of sound, "
@@ -71,7 +65,7 @@ TEST_CASE("start-up plays the start-up clip, whole") {
   const bool played = listening.WaitPlayed(1, kStartupSeconds - kStartupSlack);
   const std::string streams = listening.DescribeStreams();
   Recording recording = listening.Stop();
-  QUIT(vornik);
+  END(vornik);
 
   Report("start-up", recording);
   REQUIRE_MESSAGE(played, streams);
@@ -92,76 +86,68 @@ TEST_CASE("a refused second copy has played its start-up clip while its box wait
   CLOSE_BOX_AND_WAIT(*box);
   REQUIRE(second.process().WaitExit());
   CHECK(second.process().ExitCode() == 0);
-  QUIT(first);
+  END(first);
 
   Report("second copy", recording);
   REQUIRE_MESSAGE(played, streams);
   CheckWholeClip(recording, kStartupSeconds, kStartupSlack);
 }
 
-TEST_CASE("a force stop plays the success clip; two within 0.2 s overlap and sound louder") {
+TEST_CASE("a force stop plays the success clip, whole") {
   SKIP_UNLESS_AUDIO();
   Vornik vornik = LaunchQuiet();
-
-  // One force stop: the clip once, as long as it is.
   Target alone = LaunchTarget("alone.exe");
-  Listening listenOne;
+  Listening listening;
   vornik.PostHotkey(kForceStopId);
   REQUIRE(alone.process().WaitExit());
   CLOSE_BOX_AND_WAIT(WAIT_VORNIK_BOX(vornik));
-  REQUIRE_MESSAGE(listenOne.WaitPlayed(1, kSuccessSeconds - kSuccessSlack),
-                  listenOne.DescribeStreams());
-  Recording one = listenOne.Stop();
+  REQUIRE_MESSAGE(listening.WaitPlayed(1, kSuccessSeconds - kSuccessSlack),
+                  listening.DescribeStreams());
+  Recording one = listening.Stop();
+  END(vornik);
   Report("one force stop", one);
   CheckWholeClip(one, kSuccessSeconds, kSuccessSlack);
+}
 
-  // Two, the second while the first clip still plays. The presses must land
-  // well within one clip's length; on a busy machine they sometimes cannot,
-  // and then the pair is tried again.
-  std::optional<Recording> two;
-  std::string gaps;
-  for (int attempt = 1; attempt <= 8 && !two; ++attempt) {
-    Target second = LaunchTarget("second.exe");
-    Target first = LaunchTarget("first.exe");
-    Listening listenTwo;
-    const DWORD firstPress = GetTickCount();
-    vornik.PostHotkey(kForceStopId);
-    REQUIRE(first.process().WaitExit());
-    // The first result box comes to the front; once it is there, the second
-    // target goes before it, with no time to settle: the clip is only 0.2 s
-    // long. (Brought forward before the box is, it would lose the front to it.)
-    MessageBoxInfo outer = WAIT_VORNIK_BOX(vornik);
-    REQUIRE(WaitUntil([&] { return GetForegroundWindow() == outer.window; }));
-    REQUIRE(second.BringToFront(0));
-    vornik.PostHotkey(kForceStopId);
-    const DWORD pressGap = GetTickCount() - firstPress;
-    REQUIRE(second.process().WaitExit());
-    MessageBoxInfo inner = WAIT_VORNIK_BOX(vornik, outer.window);
-    const bool played = listenTwo.WaitPlayed(2, kSuccessSeconds - kSuccessSlack);
-    const std::string streams = listenTwo.DescribeStreams();
-    Recording recording = listenTwo.Stop();
-    CLOSE_BOX_AND_WAIT(inner);
-    CLOSE_BOX_AND_WAIT(outer);
-    REQUIRE_MESSAGE(played, streams);
-    gaps += " " + std::to_string(pressGap) + " ms";
-    if (pressGap < kMaxPressGapMs) two = std::move(recording);
-  }
-  QUIT(vornik);
-  if (!two) {
-    SKIP_CASE("the two presses never landed within " << kMaxPressGapMs
-                                                      << " ms of each other:" << gaps);
-  }
-  MESSAGE("presses apart:" << gaps);
+TEST_CASE("a force stop right after start-up: the success clip overlaps the start-up clip") {
+  SKIP_UNLESS_AUDIO();
+  // The press is queued on the main window as it is made (the hook), so it
+  // is handled as start-up returns, while the start-up clip plays, however
+  // slow the machine: no press of the test's has to land in time.
+  vornik::UniqueModule hookModule(
+      LoadLibraryA((TestBinDir() + "\\press_at_start_hook.dll").c_str()));
+  REQUIRE(hookModule);
+  auto proc = reinterpret_cast<HOOKPROC>(
+      reinterpret_cast<void*>(GetProcAddress(hookModule.get(), "PressForceStopAtStartProc")));
+  REQUIRE(static_cast<bool>(proc));
+  Target target = LaunchTarget("early.exe");
+  Listening listening;
+  HHOOK hook = SetWindowsHookExA(WH_CBT, proc, hookModule.get(), 0);
+  REQUIRE(hook != nullptr);
+  Vornik vornik = Vornik::Launch(NewCaseFolder());
+  const bool ready = vornik.WaitReady();
+  UnhookWindowsHookEx(hook);
+  REQUIRE(ready);
+  REQUIRE(target.process().WaitExit());
+  CLOSE_BOX_AND_WAIT(WAIT_VORNIK_BOX(vornik));
+  // The barrier: both streams have played and closed (a cut-off start-up
+  // clip is short of its length, which the checks below tell).
+  const bool played = listening.WaitPlayed(2, kSuccessSeconds - kSuccessSlack);
+  const Listening::Streams streams = listening.StreamsSoFar();
+  const std::string described = listening.DescribeStreams();
+  Recording recording = listening.Stop();
+  END(vornik);
 
-  Report("two force stops", *two);
-  // Less sound than two clips one after the other.
-  CHECK(two->SoundSeconds() < 2 * kSuccessSeconds - 0.03);
-  // Where both play, the energy of two clips adds up; had the second cut the
-  // first off, the sound would be no louder than one clip.
-  const double oneDb = ToDb(one.LoudestRms(0, one.Seconds(), 0.03));
-  const double twoDb = ToDb(two->LoudestRms(0, two->Seconds(), 0.03));
-  MESSAGE("loudest 30 ms: one clip " << oneDb << " dBFS, two " << twoDb << " dBFS");
-  CHECK(twoDb > oneDb + 1.2);
+  Report("start-up clip and success clip", recording);
+  REQUIRE_MESSAGE(played, described);
+  // The server played both streams at one moment: the success clip started
+  // before the start-up clip ended.
+  CHECK_MESSAGE(streams.mostPlayingAtOnce == 2, described);
+  // Heard together: less sound than the two clips one after the other, and
+  // the start-up clip was not cut off by the other.
+  CHECK(recording.SoundSeconds() < kStartupSeconds + kSuccessSeconds - 0.1);
+  CHECK(recording.SoundSeconds() > kStartupSeconds - kStartupSlack);
+  CHECK(PeakDb(recording) > kAudibleDb);
 }
 
 TEST_CASE("a failed force stop plays nothing") {
@@ -185,7 +171,7 @@ TEST_CASE("a failed force stop plays nothing") {
   const bool played = listening.WaitPlayed(1, kSuccessSeconds - kSuccessSlack);
   const std::string streams = listening.DescribeStreams();
   Recording recording = listening.Stop();
-  QUIT(vornik);
+  END(vornik);
 
   Report("failed, then succeeding force stop", recording);
   REQUIRE_MESSAGE(played, streams);
