@@ -8,20 +8,17 @@
 #include <utility>
 #include <vector>
 
-#include "common/ids.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 #include "settings_file.h"
 
 using namespace test;
-namespace ids = vornik::ids;
-namespace texts = vornik::texts;
 
 namespace {
 
-const std::string kShow = texts::kShowResultKey;
-const std::string kAuto = texts::kAutoStartKey;
-const std::string kSection = std::string("[") + texts::kSettingsSection + "]\r\n";
+const std::string kShow = expected::kShowResultKey;
+const std::string kAuto = expected::kAutoStartKey;
+const std::string kSection = std::string("[") + expected::kSettingsSection + "]\r\n";
 
 std::string Utf16WithMark(const std::wstring& text) {
   std::string bytes = "\xFF\xFE";
@@ -92,8 +89,8 @@ bool ForceStopShowsBox(Vornik& vornik) {
 // Runs a flip of the result-message switch to its end: the help box that is
 // asked for after it shows once the flip is done.
 void FlipShowResult(Vornik& vornik) {
-  vornik.PostCommand(ids::kShowResultCommand);
-  vornik.PostCommand(ids::kHelpCommand);
+  vornik.PostCommand(expected::kShowResultCommand);
+  vornik.PostCommand(expected::kHelpCommand);
   auto box = WaitMessageBox(vornik.process().Id());
   REQUIRE(box.has_value());
   CloseMessageBox(box->window);
@@ -215,7 +212,7 @@ TEST_CASE("hostile config.ini files: start-up values, no rewrite, a flip writes 
 
     // Start with Windows flips from the state start-up read: on clears the
     // shortcut, off makes it.
-    vornik.PostCommand(ids::kAutoStartCommand);
+    vornik.PostCommand(expected::kAutoStartCommand);
     REQUIRE(CommandThenQuit(vornik, {}));
     CHECK(FileExists(StartupShortcut()) == !c.autoStartsOn);
     DeleteFileA(StartupShortcut().c_str());
@@ -361,7 +358,7 @@ TEST_CASE("ended while it writes the new file: config.ini stays whole, nothing i
   WriteFileBytes(config, original);
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
-  vornik.PostCommand(ids::kShowResultCommand);
+  vornik.PostCommand(expected::kShowResultCommand);
   // The new file exists (a file about to be deleted may refuse to be looked at).
   const bool caught = WaitUntil([&] {
     return GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES ||
