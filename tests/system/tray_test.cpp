@@ -68,6 +68,8 @@ TEST_CASE("the icon is in the tray after start-up and gone after the exit") {
   const std::vector<Call> end = log.CallsOf(CallKind::kEnd);
   REQUIRE(end.size() == 1);
   CHECK(end[0].id == before);
+  // The program removed it itself (Wine would drop it later too).
+  CHECK(log.CallsOf(CallKind::kTray).back().message == NIM_DELETE);
 }
 
 TEST_CASE("the callback's mouse messages: double-click hints, right click pops up") {
