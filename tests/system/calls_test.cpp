@@ -215,8 +215,11 @@ TEST_CASE("a refused second copy: its own icon beside the first, its box task-mo
   QUIT(first.vornik);
 }
 
-TEST_CASE("the popup's items and check marks, walked by keyboard and by mouse") {
-  // Each item chosen, by its place in the popup; what it did tells which it was.
+namespace {
+
+// Chooses each item in turn, by its place in the popup, in a copy of its own;
+// what it did tells which item it was.
+void WalkThePopup(bool byMouse) {
   struct Case {
     int position;
     const char* key;  // the setting it flips, if any
@@ -228,70 +231,74 @@ TEST_CASE("the popup's items and check marks, walked by keyboard and by mouse") 
       {2, nullptr, nullptr},               // help
       {3, nullptr, nullptr},               // exit
   };
-  for (const bool byMouse : {false, true}) {
-    for (const Case& c : cases) {
-      CAPTURE(byMouse);
-      CAPTURE(c.position);
-      Watched copy;
-      REQUIRE(copy.log.Open());
-      Vornik& vornik = copy.vornik;
-      const DWORD pid = vornik.process().Id();
+  for (const Case& c : cases) {
+    CAPTURE(c.position);
+    Watched copy;
+    REQUIRE(copy.log.Open());
+    Vornik& vornik = copy.vornik;
+    const DWORD pid = vornik.process().Id();
+    vornik.PostTrayCallback(WM_RBUTTONUP);
+    HWND popup = WaitPopupMenu(pid);
+    REQUIRE(popup != nullptr);
+
+    const std::vector<Call> items = copy.log.CallsOf(CallKind::kMenuItem);
+    REQUIRE(items.size() == 4);
+    const struct {
+      const char* text;
+      std::uint32_t id;
+      std::uint32_t state;
+    } shown[] = {
+        {expected::kShowResultItem, expected::kShowResultCommand, MF_CHECKED},
+        {expected::kAutoStartItem, expected::kAutoStartCommand, 0},
+        {expected::kHelpItem, expected::kHelpCommand, 0},
+        {expected::kExitItem, expected::kExitCommand, 0},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+      CAPTURE(i);
+      CHECK(std::string(items[i].text) == shown[i].text);
+      CHECK(items[i].id == shown[i].id);
+      CHECK((items[i].message & (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) ==
+            shown[i].state);
+    }
+
+    if (byMouse) {
+      // Four string items of one height fill the popup.
+      RECT rect;
+      GetWindowRect(popup, &rect);
+      const LONG height = rect.bottom - rect.top;
+      ClickAt({(rect.left + rect.right) / 2, rect.top + height * (2 * c.position + 1) / 8},
+              "click 1");
+    } else {
+      for (int i = 0; i <= c.position; ++i) PostKeyPress(popup, VK_DOWN);
+      PostKeyPress(popup, VK_RETURN);
+    }
+
+    if (c.key) {
+      CHECK(WaitUntil([&] { return ConfigValue(vornik.Folder(), c.key) == c.value; }));
+      // The next popup shows the flipped mark.
       vornik.PostTrayCallback(WM_RBUTTONUP);
-      HWND popup = WaitPopupMenu(pid);
+      popup = WaitPopupMenu(pid);
       REQUIRE(popup != nullptr);
-
-      const std::vector<Call> items = copy.log.CallsOf(CallKind::kMenuItem);
-      REQUIRE(items.size() == 4);
-      const struct {
-        const char* text;
-        std::uint32_t id;
-        std::uint32_t state;
-      } shown[] = {
-          {expected::kShowResultItem, expected::kShowResultCommand, MF_CHECKED},
-          {expected::kAutoStartItem, expected::kAutoStartCommand, 0},
-          {expected::kHelpItem, expected::kHelpCommand, 0},
-          {expected::kExitItem, expected::kExitCommand, 0},
-      };
-      for (size_t i = 0; i < 4; ++i) {
-        CAPTURE(i);
-        CHECK(std::string(items[i].text) == shown[i].text);
-        CHECK(items[i].id == shown[i].id);
-        CHECK((items[i].message & (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_SEPARATOR)) ==
-              shown[i].state);
-      }
-
-      if (byMouse) {
-        // Four string items of one height fill the popup.
-        RECT rect;
-        GetWindowRect(popup, &rect);
-        const LONG height = rect.bottom - rect.top;
-        ClickAt({(rect.left + rect.right) / 2, rect.top + height * (2 * c.position + 1) / 8},
-                "click 1");
-      } else {
-        for (int i = 0; i <= c.position; ++i) PostKeyPress(popup, VK_DOWN);
-        PostKeyPress(popup, VK_RETURN);
-      }
-
-      if (c.key) {
-        CHECK(WaitUntil([&] { return ConfigValue(vornik.Folder(), c.key) == c.value; }));
-        // The next popup shows the flipped mark.
-        vornik.PostTrayCallback(WM_RBUTTONUP);
-        popup = WaitPopupMenu(pid);
-        REQUIRE(popup != nullptr);
-        const std::vector<Call> again = copy.log.CallsOf(CallKind::kMenuItem);
-        REQUIRE(again.size() == 8);
-        CHECK((again[4 + c.position].message & MF_CHECKED) != (items[c.position].message & MF_CHECKED));
-        PostKeyPress(popup, VK_ESCAPE);
-        REQUIRE(WaitUntil([&] { return PopupMenuOf(pid) == nullptr; }));
-        QUIT(vornik);
-      } else if (c.position == 2) {
-        MessageBoxInfo box = WAIT_VORNIK_BOX(vornik);
-        CHECK(box.title == expected::kHelpTitle);
-        CLOSE_BOX_AND_WAIT(box);
-        QUIT(vornik);
-      } else {
-        CHECK_ENDS_WITH_CODE_ZERO(vornik);
-      }
+      const std::vector<Call> again = copy.log.CallsOf(CallKind::kMenuItem);
+      REQUIRE(again.size() == 8);
+      const UINT before = items[c.position].message & MF_CHECKED;
+      CHECK((again[4 + c.position].message & MF_CHECKED) != before);
+      PostKeyPress(popup, VK_ESCAPE);
+      REQUIRE(WaitUntil([&] { return PopupMenuOf(pid) == nullptr; }));
+      QUIT(vornik);
+    } else if (c.position == 2) {
+      MessageBoxInfo box = WAIT_VORNIK_BOX(vornik);
+      CHECK(box.title == expected::kHelpTitle);
+      CLOSE_BOX_AND_WAIT(box);
+      QUIT(vornik);
+    } else {
+      CHECK_ENDS_WITH_CODE_ZERO(vornik);
     }
   }
 }
+
+}  // namespace
+
+TEST_CASE("the popup's items and check marks, walked by keyboard") { WalkThePopup(false); }
+
+TEST_CASE("the popup's items and check marks, walked by mouse") { WalkThePopup(true); }
