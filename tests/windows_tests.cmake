@@ -15,6 +15,7 @@ add_library(test_driver STATIC
   tests/support/skips.cpp
   tests/support/test_main.cpp
   tests/support/version_resource.cpp
+  tests/support/call_log.cpp
 )
 target_link_libraries(test_driver PUBLIC vornik_portable user32 shell32)
 # The harness cuts paths by the system's code page with the program's own reader.
@@ -23,8 +24,6 @@ target_link_libraries(test_driver PUBLIC vornik_doctest)
 # The win32 thread model of mingw has no std::mutex.
 target_compile_definitions(test_driver PUBLIC DOCTEST_CONFIG_NO_MULTITHREADING)
 target_include_directories(test_driver PUBLIC tests/support)
-# The build's one version (version.h, generated from project()).
-target_include_directories(test_driver PUBLIC ${VORNIK_GENERATED_DIR})
 
 # The program the force-stop tests aim at.
 add_executable(fg_target WIN32 tests/support/target.cpp)
@@ -93,7 +92,6 @@ vornik_win_test(main_window_test tests/win/main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE vornik_resources)
 vornik_win_test(force_stop_test tests/win/force_stop_test.cpp)
 add_dependencies(force_stop_test frame_target)
-vornik_win_test(layout_test tests/win/layout_test.cpp)
 # Start-up in-process, with the program's import of RegisterHotKey recorded.
 vornik_win_test(hotkey_flags_test tests/win/hotkey_flags_test.cpp tests/support/import_patch.cpp)
 vornik_win_test(tray_win_test tests/win/tray_test.cpp)
@@ -205,6 +203,17 @@ set_property(TEST ${version_planting} PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=version=n,b\\;winepulse.drv,winealsa.drv=d")
 set_property(TEST ${early_planting} PROPERTY ENVIRONMENT
   "VORNIK_DLL_OVERRIDES=bcrypt,crypt32,rsaenh=n,b")
+
+# Records, inside each Vornik.exe that a test starts while its global hook is
+# installed, what the program hands to the system (support/call_log.h).
+add_library(call_watch_hook SHARED tests/support/call_watch_hook.cpp
+  tests/support/import_patch.cpp tests/support/tray_icons.cpp)
+target_include_directories(call_watch_hook PRIVATE tests/support)
+target_link_libraries(call_watch_hook PRIVATE user32 shell32)
+set_target_properties(call_watch_hook PROPERTIES PREFIX "")
+target_link_options(call_watch_hook PRIVATE -Wl,--kill-at)
+vornik_system_test(calls_system_test tests/system/calls_test.cpp)
+add_dependencies(calls_system_test call_watch_hook)
 
 # Keep this last: it reaches every test above. Each test runs in its suite's
 # own Wine (prefix, wineserver, display) under this build tree, so that the

@@ -31,6 +31,7 @@ vornik_listening_test(sound_system_test)
 # the success clip with the start-up clip.
 add_library(press_at_start_hook SHARED tests/audio/press_at_start_hook.cpp)
 target_link_libraries(press_at_start_hook PRIVATE vornik_portable user32)
+target_include_directories(press_at_start_hook PRIVATE tests/support)
 set_target_properties(press_at_start_hook PROPERTIES PREFIX "")
 # Exported undecorated on 32 bits too, where a stdcall name gains "@12".
 target_link_options(press_at_start_hook PRIVATE -Wl,--kill-at)

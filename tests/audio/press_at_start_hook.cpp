@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "common/ids.h"
+#include "expected_values.h"
 
 namespace {
 bool pressed = false;  // once per process that loads the hook
@@ -22,8 +23,8 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK PressForceStopAtStartProc(int 
     if (HIWORD(reinterpret_cast<ULONG_PTR>(className)) != 0 &&
         std::strcmp(className, vornik::ids::kMainWindowClass) == 0) {
       pressed = true;
-      PostMessageA(reinterpret_cast<HWND>(wParam), WM_HOTKEY, vornik::ids::kFirstHotkeyId,
-                   MAKELPARAM(vornik::ids::kHotkeyModifiers, vornik::ids::kForceStopKey));
+      PostMessageA(reinterpret_cast<HWND>(wParam), WM_HOTKEY, expected::kForceStopHotkeyId,
+                   MAKELPARAM(expected::kHotkeyModifiers, expected::kForceStopKey));
     }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);

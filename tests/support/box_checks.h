@@ -64,7 +64,7 @@ inline void QuitAt(const char* file, int line, Vornik& vornik,
   if (how == QuitBy::kExitHotkey) {
     vornik.PostHotkey(kExitId);
   } else {
-    vornik.PostCommand(vornik::ids::kExitCommand);
+    vornik.PostCommand(expected::kExitCommand);
   }
   EndsWithCodeZeroAt(file, line, vornik);
 }

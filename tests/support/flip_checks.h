@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ids.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 
 namespace test {
@@ -22,7 +21,7 @@ inline std::vector<std::string> LeftBeside(const std::string& config) {
   HANDLE find = FindFirstFileA((config + "*").c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
-    if (lstrcmpiA(found.cFileName, vornik::texts::kSettingsFileName) != 0) {
+    if (lstrcmpiA(found.cFileName, expected::kSettingsFileName) != 0) {
       names.push_back(found.cFileName);
     }
   } while (FindNextFileA(find, &found));
@@ -61,8 +60,8 @@ inline DWORD LongestAnswerUntilBox(Vornik& vornik) {
 // Flips the result-message switch with the help box asked for after it, and
 // gives the longest wait of a message sent to the window during the flip.
 inline DWORD FlipShowResultTimed(Vornik& vornik) {
-  vornik.PostCommand(vornik::ids::kShowResultCommand);
-  vornik.PostCommand(vornik::ids::kHelpCommand);
+  vornik.PostCommand(expected::kShowResultCommand);
+  vornik.PostCommand(expected::kHelpCommand);
   return LongestAnswerUntilBox(vornik);
 }
 

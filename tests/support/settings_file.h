@@ -9,20 +9,19 @@
 #include <string>
 #include <utility>
 
-#include "common/ids.h"
 #include "common/owners.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 
 namespace test {
 
 inline std::string ConfigPath(const std::string& folder) {
-  return folder + "\\" + vornik::texts::kSettingsFileName;
+  return folder + "\\" + expected::kSettingsFileName;
 }
 
 // The file as the platform writes it: the section line, then key=value lines.
 inline std::string ConfigBytes(std::initializer_list<std::pair<const char*, const char*>> keys) {
-  std::string bytes = std::string("[") + vornik::texts::kSettingsSection + "]\r\n";
+  std::string bytes = std::string("[") + expected::kSettingsSection + "]\r\n";
   for (const auto& [key, value] : keys) bytes += std::string(key) + "=" + value + "\r\n";
   return bytes;
 }
@@ -30,7 +29,7 @@ inline std::string ConfigBytes(std::initializer_list<std::pair<const char*, cons
 // A key's value in the file, or "<missing>".
 inline std::string ConfigValue(const std::string& folder, const char* key) {
   char value[256] = {};
-  GetPrivateProfileStringA(vornik::texts::kSettingsSection, key, "<missing>", value, sizeof value,
+  GetPrivateProfileStringA(expected::kSettingsSection, key, "<missing>", value, sizeof value,
                            ConfigPath(folder).c_str());
   return value;
 }
@@ -42,7 +41,7 @@ inline std::string StartupFolder() {
 }
 
 inline std::string StartupShortcut() {
-  return StartupFolder() + "\\" + vornik::ids::kStartupEntryName + ".lnk";
+  return StartupFolder() + "\\" + expected::kExeName + ".lnk";
 }
 
 struct ComScope {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/ids.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "files.h"
 #include "forcestop/hotkeys.h"
 #include "wait.h"
@@ -56,9 +56,10 @@ bool Vornik::WaitReady(DWORD ms) {
 }
 
 void Vornik::PostHotkey(std::int32_t id) const {
-  const UINT key = id == vornik::ids::kFirstHotkeyId ? vornik::kForceStopKey : vornik::kExitKey;
+  const UINT key = id == expected::kForceStopHotkeyId ? expected::kForceStopKey
+                                                     : expected::kExitKey;
   PostMessageA(mainWindow_, WM_HOTKEY, static_cast<WPARAM>(id),
-               MAKELPARAM(vornik::kHotkeyModifiers, key));
+               MAKELPARAM(expected::kHotkeyModifiers, key));
 }
 
 void Vornik::PostCommand(std::uint32_t command) const {
@@ -68,7 +69,7 @@ void Vornik::PostCommand(std::uint32_t command) const {
 void Vornik::PostClose() const { PostMessageA(mainWindow_, WM_CLOSE, 0, 0); }
 
 void Vornik::PostTrayCallback(UINT mouseMessage) const {
-  PostMessageA(mainWindow_, vornik::ids::kTrayCallbackMessage, vornik::ids::kTrayIconId,
+  PostMessageA(mainWindow_, expected::kTrayCallbackMessage, expected::kTrayIconId,
                mouseMessage);
 }
 
@@ -76,12 +77,12 @@ std::optional<std::vector<MessageBoxInfo>> Vornik::HandledAllPosted() {
   const DWORD pid = process_.Id();
   std::vector<HWND> before;
   for (const MessageBoxInfo& box : MessageBoxesOf(pid)) before.push_back(box.window);
-  PostCommand(vornik::ids::kHelpCommand);
+  PostCommand(expected::kHelpCommand);
   std::optional<MessageBoxInfo> help;
   WaitUntil([&] {
     for (const MessageBoxInfo& box : MessageBoxesOf(pid)) {
       const bool isNew = std::find(before.begin(), before.end(), box.window) == before.end();
-      if (isNew && box.title == vornik::texts::kHelpTitle) help = box;
+      if (isNew && box.title == expected::kHelpTitle) help = box;
     }
     return help.has_value() || !process_.Running();
   });
@@ -96,7 +97,7 @@ std::optional<std::vector<MessageBoxInfo>> Vornik::HandledAllPosted() {
 
 bool SingleInstanceMarkerExists() {
   // Opened and closed at once: holding it would keep the marker alive.
-  UniqueHandle marker(OpenEventA(SYNCHRONIZE, FALSE, vornik::ids::kSingleInstanceEventName));
+  UniqueHandle marker(OpenEventA(SYNCHRONIZE, FALSE, expected::kSingleInstanceEventName));
   return static_cast<bool>(marker);
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ids.h"
+#include "expected_values.h"
 #include "process.h"
 #include "wait.h"
 #include "window_search.h"
@@ -17,8 +17,8 @@
 namespace test {
 
 // The hotkeys' ids as Vornik numbers them, in the order it registers them.
-inline constexpr std::int32_t kForceStopId = vornik::ids::kFirstHotkeyId;
-inline constexpr std::int32_t kExitId = vornik::ids::kFirstHotkeyId + 1;
+inline constexpr std::int32_t kForceStopId = expected::kForceStopHotkeyId;
+inline constexpr std::int32_t kExitId = expected::kForceStopHotkeyId + 1;
 
 // The Vornik.exe the system tests drive: the 32-bit tests drive the product
 // itself, as its own preset builds it; the 64-bit tests the build beside them.

@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "common/ids.h"
 #include "common/owners.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 #include "settings_file.h"
 
 using namespace test;
-namespace ids = vornik::ids;
-namespace texts = vornik::texts;
 using vornik::ComPtr;
 
 namespace {
@@ -47,26 +44,26 @@ TEST_CASE("in a folder named Café on code page 1252 the settings and the shortc
     const std::string parent = NewCaseFolder();
     const std::string folder = parent + "\\Caf\xE9";  // "Café" in code page 1252
     REQUIRE(CreateDirectoryA(folder.c_str(), nullptr));
-    WriteFileBytes(ConfigPath(folder), ConfigBytes({{texts::kShowResultKey, "0"}}));
+    WriteFileBytes(ConfigPath(folder), ConfigBytes({{expected::kShowResultKey, "0"}}));
     const std::string exePath = CopyFileTo(build.exe, folder, "Vornik.exe");
 
     Vornik vornik = Vornik::Start(exePath);
     REQUIRE(vornik.WaitReady());
     // The switch was read off beside the exe: this flip turns it on, so the
     // force stop shows its box, which names the target by its file name.
-    vornik.PostCommand(ids::kShowResultCommand);
-    REQUIRE(WaitUntil([&] { return ConfigValue(folder, texts::kShowResultKey) == "1"; }));
+    vornik.PostCommand(expected::kShowResultCommand);
+    REQUIRE(WaitUntil([&] { return ConfigValue(folder, expected::kShowResultKey) == "1"; }));
     Target target = Target::Launch(folder, "cible.exe");
     REQUIRE(target.WaitForeground());
     vornik.PostHotkey(kForceStopId);
     auto box = WaitMessageBox(vornik.process().Id());
     REQUIRE(box.has_value());
-    CHECK(box->text == std::string(texts::kSuccessPrefix) + "cible.exe");
+    CHECK(box->text == std::string(expected::kSuccessPrefix) + "cible.exe");
     REQUIRE(CloseMessageBoxAndWait(box->window));
     CHECK(target.process().WaitExit());
 
-    REQUIRE(CommandThenQuit(vornik, {ids::kAutoStartCommand}));
-    CHECK(ConfigValue(folder, texts::kAutoStartKey) == "1");
+    REQUIRE(CommandThenQuit(vornik, {expected::kAutoStartCommand}));
+    CHECK(ConfigValue(folder, expected::kAutoStartKey) == "1");
     CHECK_FALSE(FileExists(ConfigPath(parent)));
     CHECK(ShortcutTarget(StartupShortcut()) == exePath);
     DeleteFileA(StartupShortcut().c_str());

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "common/ids.h"
 #include "box_checks.h"
 #include "driver.h"
-#include "version.h"
+#include "expected_values.h"
 #include "listening.h"
 
 using namespace test;
-namespace ids = vornik::ids;
 
 namespace {
 
@@ -139,10 +137,10 @@ TEST_CASE("a version.dll planted beside the exe is never loaded by it; the help 
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
   // The planted DLL exports nothing: read through it, the version would be empty.
-  vornik.PostCommand(ids::kHelpCommand);
+  vornik.PostCommand(expected::kHelpCommand);
   auto box = WaitMessageBox(vornik.process().Id());
   REQUIRE(box.has_value());
-  CHECK(box->text.find("软件版本" VORNIK_VERSION_TEXT "，BY Vornik contributors。") != std::string::npos);
+  CHECK(box->text.find(std::string("软件版本") + expected::kVersionText + "，BY " + expected::kMaker + "。") != std::string::npos);
   CloseMessageBox(box->window);
   REQUIRE(WaitUntil([&] { return MessageBoxesOf(vornik.process().Id()).empty(); }));
   QUIT(vornik);

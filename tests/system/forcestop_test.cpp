@@ -6,20 +6,19 @@
 
 #include <cstring>
 
-#include "common/texts.h"
+#include "expected_values.h"
 #include "box_checks.h"
 #include "driver.h"
 #include "target_protocol.h"
 
 using namespace test;
-namespace texts = vornik::texts;
 
 namespace {
 
-std::string SuccessText(const std::string& name) { return texts::kSuccessPrefix + name; }
+std::string SuccessText(const std::string& name) { return expected::kSuccessPrefix + name; }
 
 std::string FailureText(const std::string& name) {
-  return texts::kFailurePrefix + name + texts::kFailureSuffix;
+  return expected::kFailurePrefix + name + expected::kFailureSuffix;
 }
 
 // What the process list shows for id 0 (Windows lists its idle process there;
@@ -51,7 +50,7 @@ MessageBoxInfo ForceStopSucceedsAt(const char* file, int line, Vornik& vornik, T
   if (!target.process().WaitExit()) ADD_FAIL_AT(file, line, "the target in front runs on");
   if (target.process().ExitCode() != 0) ADD_FAIL_CHECK_AT(file, line, "the target's exit code is not 0");
   MessageBoxInfo box = test::WaitVornikBoxAt(file, line, vornik, except);
-  if (box.title != texts::kSuccessTitle || box.text != SuccessText(name)) {
+  if (box.title != expected::kSuccessTitle || box.text != SuccessText(name)) {
     ADD_FAIL_CHECK_AT(file, line, ("box \"" + box.title + "\" / \"" + box.text + "\""));
   }
   return box;
@@ -123,7 +122,7 @@ TEST_CASE("with no foreground window the failure box shows and nothing is termin
 
   vornik.PostHotkey(kForceStopId);
   MessageBoxInfo box = WAIT_VORNIK_BOX(vornik);
-  CHECK(box.title == texts::kFailureTitle);
+  CHECK(box.title == expected::kFailureTitle);
   CHECK(box.text == FailureText(ListedNameOfIdZero()));
   CHECK(bystander.process().Running());
   CHECK(vornik.process().Running());
@@ -225,7 +224,7 @@ TEST_CASE("a store app's frame in front: the app inside it ends, not the frame h
     REQUIRE(BringWindowToFront(frame));
     vornik.PostHotkey(kForceStopId);
     MessageBoxInfo box = WAIT_VORNIK_BOX(vornik);
-    CHECK(box.title == texts::kSuccessTitle);
+    CHECK(box.title == expected::kSuccessTitle);
     CHECK(box.text == SuccessText(c.appProcess ? "hosted_app.exe" : hostName));
     REQUIRE(ends.WaitExit());
     CHECK(ends.ExitCode() == 0);

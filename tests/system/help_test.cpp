@@ -4,15 +4,11 @@
 #include <windows.h>
 #include <psapi.h>
 
-#include "common/ids.h"
-#include "common/texts.h"
 #include "driver.h"
-#include "version.h"
+#include "expected_values.h"
 #include "version_resource.h"
 
 using namespace test;
-namespace ids = vornik::ids;
-namespace texts = vornik::texts;
 
 namespace {
 
@@ -41,10 +37,10 @@ Vornik StartWithVersion(const std::optional<VersionInfo>& resource) {
 // Chooses the help item and returns the box's text after checking its title;
 // the box is closed again.
 std::string HelpBoxText(Vornik& vornik) {
-  vornik.PostCommand(ids::kHelpCommand);
+  vornik.PostCommand(expected::kHelpCommand);
   auto box = WaitMessageBox(vornik.process().Id());
   REQUIRE(box.has_value());
-  CHECK(box->title == texts::kHelpTitle);
+  CHECK(box->title == expected::kHelpTitle);
   CloseMessageBox(box->window);
   REQUIRE(WaitUntil([&] { return MessageBoxesOf(vornik.process().Id()).empty(); }));
   return box->text;
@@ -133,8 +129,8 @@ TEST_CASE("the help item chosen from the tray popup shows the program's own vers
   PostKeyPress(popup, 'H');  // the help item's mnemonic
   auto box = WaitMessageBox(pid);
   REQUIRE(box.has_value());
-  CHECK(box->title == texts::kHelpTitle);
-  CHECK(box->text == HelpText(VORNIK_VERSION_TEXT, "Vornik contributors"));
+  CHECK(box->title == expected::kHelpTitle);
+  CHECK(box->text == HelpText(expected::kVersionText, expected::kMaker));
   CloseMessageBox(box->window);
   REQUIRE(WaitUntil([&] { return MessageBoxesOf(pid).empty(); }));
   CHECK(vornik.process().Running());

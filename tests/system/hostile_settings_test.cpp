@@ -8,22 +8,19 @@
 #include <utility>
 #include <vector>
 
-#include "common/ids.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 #include "flip_checks.h"
 #include "settings_file.h"
 #include "skips.h"
 
 using namespace test;
-namespace ids = vornik::ids;
-namespace texts = vornik::texts;
 
 namespace {
 
-const std::string kShow = texts::kShowResultKey;
-const std::string kAuto = texts::kAutoStartKey;
-const std::string kSection = std::string("[") + texts::kSettingsSection + "]\r\n";
+const std::string kShow = expected::kShowResultKey;
+const std::string kAuto = expected::kAutoStartKey;
+const std::string kSection = std::string("[") + expected::kSettingsSection + "]\r\n";
 
 std::string Utf16WithMark(const std::wstring& text) {
   std::string bytes = "\xFF\xFE";
@@ -94,8 +91,8 @@ bool ForceStopShowsBox(Vornik& vornik) {
 // Runs a flip of the result-message switch to its end: the help box that is
 // asked for after it shows once the flip is done.
 void FlipShowResult(Vornik& vornik) {
-  vornik.PostCommand(ids::kShowResultCommand);
-  vornik.PostCommand(ids::kHelpCommand);
+  vornik.PostCommand(expected::kShowResultCommand);
+  vornik.PostCommand(expected::kHelpCommand);
   auto box = WaitMessageBox(vornik.process().Id());
   REQUIRE(box.has_value());
   CloseMessageBox(box->window);
@@ -217,7 +214,7 @@ TEST_CASE("hostile config.ini files: start-up values, no rewrite, a flip writes 
 
     // Start with Windows flips from the state start-up read: on clears the
     // shortcut, off makes it.
-    vornik.PostCommand(ids::kAutoStartCommand);
+    vornik.PostCommand(expected::kAutoStartCommand);
     REQUIRE(CommandThenQuit(vornik, {}));
     CHECK(FileExists(StartupShortcut()) == !c.autoStartsOn);
     DeleteFileA(StartupShortcut().c_str());
@@ -369,7 +366,7 @@ TEST_CASE("ended while it writes the new file: config.ini stays whole, nothing i
     Vornik vornik = Vornik::Launch(folder);
     REQUIRE(vornik.WaitReady());
     const std::string temporary = TemporaryNameOf(config, vornik.process().Id());
-    vornik.PostCommand(ids::kShowResultCommand);
+    vornik.PostCommand(expected::kShowResultCommand);
     // The new file exists (a file about to be deleted may refuse to be looked at).
     caught = WaitUntil([&] {
       return GetFileAttributesA(temporary.c_str()) != INVALID_FILE_ATTRIBUTES ||
@@ -440,7 +437,7 @@ TEST_CASE("settings left only under a temporary name are put back, an existing c
       WriteFileBytes(leftover, left);
     }
     // Flipped from what the run found: put back, the result message was off.
-    REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand}));
+    REQUIRE(CommandThenQuit(vornik, {expected::kShowResultCommand}));
     if (c.configExists) {
       CHECK(ReadFileBytes(config) == WithValue(current, kShow, "0"));
       CHECK(ReadFileBytes(leftover) == left);

@@ -1,16 +1,15 @@
 // Handlers run nested inside whatever loop is dispatching: a result box's
 // modal loop, the popup's loop, the exit pause. Each way out ends the process
-// with code 0 and takes any open box with it.
+// with code 0. (An open box or popup goes with the process, which Wine sees to
+// by itself, so that is not checked here.)
 #include <doctest.h>
 
-#include "common/ids.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "box_checks.h"
+#include "call_log.h"
 #include "driver.h"
 
 using namespace test;
-namespace ids = vornik::ids;
-namespace texts = vornik::texts;
 
 namespace {
 
@@ -22,7 +21,7 @@ MessageBoxInfo OpenResultBox(Vornik& vornik) {
   REQUIRE(target.process().WaitExit());
   auto box = WaitMessageBox(vornik.process().Id());
   REQUIRE(box.has_value());
-  CHECK(box->title == texts::kSuccessTitle);
+  CHECK(box->title == expected::kSuccessTitle);
   return *box;
 }
 
@@ -31,9 +30,9 @@ MessageBoxInfo OpenResultBox(Vornik& vornik) {
 TEST_CASE("the exit hotkey while a result box is open ends the process; the box goes with it") {
   Vornik vornik = Vornik::LaunchReady();
   MessageBoxInfo box = OpenResultBox(vornik);
+  REQUIRE(IsWindow(box.window));
   vornik.PostHotkey(kExitId);
   CHECK_ENDS_WITH_CODE_ZERO(vornik);
-  CHECK_FALSE(IsWindow(box.window));
 }
 
 TEST_CASE("the exit hotkey during the exit pause: the nested exit ends the process") {
@@ -50,7 +49,7 @@ TEST_CASE("the exit item and a force stop during the exit pause") {
   REQUIRE(target.WaitForeground());
   // The force stop runs in full inside the pause; its box holds the pause
   // until it is closed, and the exit then goes on.
-  vornik.PostCommand(ids::kExitCommand);
+  vornik.PostCommand(expected::kExitCommand);
   vornik.PostHotkey(kForceStopId);
   REQUIRE(target.process().WaitExit());
   auto box = WaitMessageBox(vornik.process().Id());
@@ -72,27 +71,32 @@ TEST_CASE("the exit hotkey while the tray popup is open ends the process") {
   REQUIRE(popup != nullptr);
   vornik.PostHotkey(kExitId);
   CHECK_ENDS_WITH_CODE_ZERO(vornik);
-  CHECK_FALSE(IsWindow(popup));
 }
 
 TEST_CASE("a close request while a box is open: window and icon go, the process ends with 0") {
   const size_t iconsBefore = TrayIconWindows().size();
+  CallWatch watch;
+  REQUIRE(watch.Installed());
   Vornik vornik = Vornik::LaunchReady();
+  CallLogOf log(vornik.process().Id());
+  REQUIRE(log.Open());
   REQUIRE(WaitUntil([&] { return TrayIconWindows().size() == iconsBefore + 1; }));
   SUBCASE("a result box") {
-    MessageBoxInfo box = OpenResultBox(vornik);
+    OpenResultBox(vornik);
     vornik.PostClose();
     CHECK_ENDS_WITH_CODE_ZERO(vornik);
-    CHECK_FALSE(IsWindow(box.window));
   }
   SUBCASE("the help box") {
-    vornik.PostCommand(ids::kHelpCommand);
+    vornik.PostCommand(expected::kHelpCommand);
     auto box = WaitMessageBox(vornik.process().Id());
     REQUIRE(box.has_value());
     vornik.PostClose();
     CHECK_ENDS_WITH_CODE_ZERO(vornik);
-    CHECK_FALSE(IsWindow(box->window));
   }
-  CHECK_FALSE(IsWindow(vornik.MainWindow()));
-  CHECK(TrayIconWindows().size() == iconsBefore);
+  // Seen inside the process as it ended through ExitProcess: the program had
+  // removed its icon by then (Wine would only drop it after the process).
+  const std::vector<Call> end = log.CallsOf(CallKind::kEnd);
+  REQUIRE(end.size() == 1);
+  CHECK(end[0].id == iconsBefore);
+  CHECK(log.CallsOf(CallKind::kTray).back().message == NIM_DELETE);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver.h"
-#include "version.h"
+#include "expected_values.h"
 
 using namespace test;
 
@@ -222,9 +222,9 @@ TEST_CASE("the version resource: fixed part, one Chinese string table in order, 
     REQUIRE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
     REQUIRE(length == sizeof(VS_FIXEDFILEINFO));
     CHECK(fixed->dwSignature == 0xFEEF04BD);
-    const DWORD numbers[] = {VORNIK_VERSION_NUMBERS};
-    const DWORD versionMS = numbers[0] << 16 | numbers[1];
-    const DWORD versionLS = numbers[2] << 16 | numbers[3];
+    const auto& numbers = expected::kVersionNumbers;
+    const DWORD versionMS = DWORD{numbers[0]} << 16 | numbers[1];
+    const DWORD versionLS = DWORD{numbers[2]} << 16 | numbers[3];
     CHECK(fixed->dwFileVersionMS == versionMS);
     CHECK(fixed->dwFileVersionLS == versionLS);
     CHECK(fixed->dwProductVersionMS == versionMS);
@@ -245,8 +245,8 @@ TEST_CASE("the version resource: fixed part, one Chinese string table in order, 
     CHECK(translation[1] == 0x04B0);
 
     // As the help box reads them: ANSI, code page 936.
-    CHECK(VersionString(info, "FileVersion") == VORNIK_VERSION_TEXT);
-    CHECK(VersionString(info, "ProductVersion") == VORNIK_VERSION_TEXT);
+    CHECK(VersionString(info, "FileVersion") == expected::kVersionText);
+    CHECK(VersionString(info, "ProductVersion") == expected::kVersionText);
     CHECK(VersionString(info, "ProductName") == "Vornik");
     CHECK(VersionString(info, "CompanyName") == "Vornik contributors");
     CHECK(VersionString(info, "LegalCopyright") == "版权所有 (C) Vornik contributors");

@@ -2,21 +2,18 @@
 // writes, and that nothing else is touched.
 #include <doctest.h>
 
-#include "common/ids.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "box_checks.h"
 #include "driver.h"
 #include "flip_checks.h"
 #include "settings_file.h"
 
 using namespace test;
-namespace ids = vornik::ids;
-namespace texts = vornik::texts;
 
 namespace {
 
-const char* const kShow = texts::kShowResultKey;
-const char* const kAuto = texts::kAutoStartKey;
+const char* const kShow = expected::kShowResultKey;
+const char* const kAuto = expected::kAutoStartKey;
 
 }  // namespace
 
@@ -28,17 +25,17 @@ TEST_CASE("first run: no file until a switch flips, then exactly the written byt
   CHECK_FALSE(FileExists(config));
 
   // Result message starts on: the first flip writes "0", the second "1".
-  vornik.PostCommand(ids::kShowResultCommand);
+  vornik.PostCommand(expected::kShowResultCommand);
   CHECK(WaitUntil([&] { return ReadFileBytes(config) == ConfigBytes({{kShow, "0"}}); }));
-  vornik.PostCommand(ids::kShowResultCommand);
+  vornik.PostCommand(expected::kShowResultCommand);
   CHECK(WaitUntil([&] { return ReadFileBytes(config) == ConfigBytes({{kShow, "1"}}); }));
 
   // Start with Windows starts off: its flips write "1" then "0", after the
   // other key, which keeps its value.
-  vornik.PostCommand(ids::kAutoStartCommand);
+  vornik.PostCommand(expected::kAutoStartCommand);
   CHECK(WaitUntil(
       [&] { return ReadFileBytes(config) == ConfigBytes({{kShow, "1"}, {kAuto, "1"}}); }));
-  vornik.PostCommand(ids::kAutoStartCommand);
+  vornik.PostCommand(expected::kAutoStartCommand);
   CHECK(WaitUntil(
       [&] { return ReadFileBytes(config) == ConfigBytes({{kShow, "1"}, {kAuto, "0"}}); }));
   CHECK(vornik.process().Running());
@@ -81,17 +78,17 @@ TEST_CASE("start-up values: each switch starts as its key says") {
     bool startsOn;
   };
   const Case cases[] = {
-      {kShow, ids::kShowResultCommand, "1", true},
-      {kShow, ids::kShowResultCommand, "0", false},
-      {kShow, ids::kShowResultCommand, "yes", false},
-      {kShow, ids::kShowResultCommand, "01", false},
-      {kShow, ids::kShowResultCommand, "", false},
-      {kShow, ids::kShowResultCommand, std::nullopt, true},
-      {kAuto, ids::kAutoStartCommand, "0", false},
-      {kAuto, ids::kAutoStartCommand, "1", true},
-      {kAuto, ids::kAutoStartCommand, "x", true},
-      {kAuto, ids::kAutoStartCommand, "", true},
-      {kAuto, ids::kAutoStartCommand, std::nullopt, false},
+      {kShow, expected::kShowResultCommand, "1", true},
+      {kShow, expected::kShowResultCommand, "0", false},
+      {kShow, expected::kShowResultCommand, "yes", false},
+      {kShow, expected::kShowResultCommand, "01", false},
+      {kShow, expected::kShowResultCommand, "", false},
+      {kShow, expected::kShowResultCommand, std::nullopt, true},
+      {kAuto, expected::kAutoStartCommand, "0", false},
+      {kAuto, expected::kAutoStartCommand, "1", true},
+      {kAuto, expected::kAutoStartCommand, "x", true},
+      {kAuto, expected::kAutoStartCommand, "", true},
+      {kAuto, expected::kAutoStartCommand, std::nullopt, false},
   };
   for (const Case& c : cases) {
     CAPTURE(c.key);
@@ -123,9 +120,9 @@ TEST_CASE("flipping one switch rewrites only its own value") {
     std::string expected;
   };
   const Case cases[] = {
-      {"result message", ids::kShowResultCommand,
+      {"result message", expected::kShowResultCommand,
        kept + ConfigBytes({{kAuto, "x"}, {kShow, "1"}, {"extra", "1"}})},
-      {"start with Windows", ids::kAutoStartCommand,
+      {"start with Windows", expected::kAutoStartCommand,
        kept + ConfigBytes({{kAuto, "0"}, {kShow, "yes"}, {"extra", "1"}})},
   };
   for (const Case& c : cases) {
@@ -146,9 +143,9 @@ TEST_CASE("a flip survives a restart; two flips from on leave \"1\"") {
     const char* written;
   };
   const Run runs[] = {
-      {{ids::kShowResultCommand, ids::kShowResultCommand}, "1"},
-      {{ids::kShowResultCommand}, "0"},  // on: writes "0"
-      {{ids::kShowResultCommand}, "1"},  // off: writes "1"
+      {{expected::kShowResultCommand, expected::kShowResultCommand}, "1"},
+      {{expected::kShowResultCommand}, "0"},  // on: writes "0"
+      {{expected::kShowResultCommand}, "1"},  // off: writes "1"
   };
   const std::string folder = NewCaseFolder();
   int run = 0;
@@ -173,7 +170,7 @@ TEST_CASE("only the config.ini beside the executable counts") {
   const std::string folder = NewCaseFolder();
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
-  REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand, ids::kAutoStartCommand}));
+  REQUIRE(CommandThenQuit(vornik, {expected::kShowResultCommand, expected::kAutoStartCommand}));
   // Started from the defaults, not from the decoys.
   CHECK(ReadFileBytes(ConfigPath(folder)) == ConfigBytes({{kShow, "0"}, {kAuto, "1"}}));
   CHECK(ConfigValue(folder, kShow) == "0");
@@ -229,14 +226,14 @@ TEST_CASE("a read-only config.ini: the switch still flips for the run, nothing b
 
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
-  vornik.PostCommand(ids::kShowResultCommand);  // on -> off; the write fails
+  vornik.PostCommand(expected::kShowResultCommand);  // on -> off; the write fails
   CHECK_QUIET(vornik);
   CHECK(ReadFileBytes(config) == original);
 
   // Writable again: the next flip finds the switch off and writes "1".
   readOnly.reset();
   SetFileAttributesA(config.c_str(), FILE_ATTRIBUTE_NORMAL);
-  REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand}));
+  REQUIRE(CommandThenQuit(vornik, {expected::kShowResultCommand}));
   CHECK(ConfigValue(folder, kShow) == "1");
 }
 
@@ -258,7 +255,7 @@ TEST_CASE("the result-message switch decides whether a force stop shows its box"
     if (c.startValue) WriteFileBytes(ConfigPath(folder), ConfigBytes({{kShow, c.startValue->c_str()}}));
     Vornik vornik = Vornik::Launch(folder);
     REQUIRE(vornik.WaitReady());
-    for (int i = 0; i < c.flips; ++i) vornik.PostCommand(ids::kShowResultCommand);
+    for (int i = 0; i < c.flips; ++i) vornik.PostCommand(expected::kShowResultCommand);
 
     Target target = Target::Launch(NewCaseFolder(), "victim.exe");
     REQUIRE(target.WaitForeground());
@@ -269,7 +266,7 @@ TEST_CASE("the result-message switch decides whether a force stop shows its box"
     if (c.boxShown) {
       auto box = WaitMessageBox(vornik.process().Id());
       REQUIRE(box.has_value());
-      CHECK(box->title == texts::kSuccessTitle);
+      CHECK(box->title == expected::kSuccessTitle);
       CloseMessageBox(box->window);
     } else {
       CHECK_QUIET(vornik);
@@ -318,7 +315,7 @@ TEST_CASE("a flip reads back after a restart, whatever shape the file has; only 
       CAPTURE(std::string(value));
       Vornik vornik = Vornik::Launch(folder);
       REQUIRE(vornik.WaitReady());
-      REQUIRE(CommandThenQuit(vornik, {ids::kShowResultCommand}));
+      REQUIRE(CommandThenQuit(vornik, {expected::kShowResultCommand}));
       std::string expected = c.written;
       expected.replace(expected.find('\x01'), 1, value);
       CHECK(ReadFileBytes(config) == expected);

@@ -8,6 +8,7 @@
 #include "common/texts.h"
 #include "box_checks.h"
 #include "driver.h"
+#include "expected_values.h"
 
 using namespace test;
 namespace ids = vornik::ids;
@@ -70,7 +71,7 @@ TEST_CASE("start-up leaves one hidden, centred window carrying the relay label")
   REQUIRE(label != nullptr);
   char text[64] = {};
   GetWindowTextA(label, text, sizeof text);
-  CHECK(std::string(text) == texts::kRelayLabel);
+  CHECK(std::string(text) == expected::kRelayLabel);
   CHECK((GetWindowLongA(label, GWL_STYLE) & WS_VISIBLE) != 0);
   RECT labelRect;
   GetWindowRect(label, &labelRect);
@@ -94,7 +95,7 @@ TEST_CASE("the exit hotkey and the exit item end the program with code 0 after t
   }
   SUBCASE("exit item") {
     Vornik vornik = Vornik::LaunchReady();
-    DWORD elapsed = TimeToExit(vornik, [&] { vornik.PostCommand(ids::kExitCommand); });
+    DWORD elapsed = TimeToExit(vornik, [&] { vornik.PostCommand(expected::kExitCommand); });
     CHECK(vornik.process().ExitCode() == 0);
     CHECK(elapsed >= 290);
   }
@@ -110,16 +111,22 @@ TEST_CASE("hotkeys that are not the exit hotkey, and unknown commands, do not en
   Vornik vornik = Vornik::LaunchReady();
   vornik.PostHotkey(kExitId + 1);  // outside the issued ids: not relayed
   vornik.PostHotkey(0);
-  vornik.PostCommand(ids::kTrayMenuCommand);
-  vornik.PostCommand(ids::kExitCommand + 1);
+  vornik.PostCommand(expected::kTrayMenuCommand);
+  vornik.PostCommand(expected::kExitCommand + 1);
   CHECK_QUIET(vornik);
   QUIT(vornik);
 }
 
-TEST_CASE("with Control+Windows+Delete held elsewhere, the exit hotkey is still 33002 and quits") {
+TEST_CASE("with Control+Windows+Delete held elsewhere, its number does nothing and 33002 still quits") {
   HeldHotkey held(MOD_CONTROL | MOD_WIN, VK_DELETE);
   REQUIRE(held.Held());
   Vornik vornik = Vornik::LaunchReady();
+  // Its force-stop number was not issued: a notification with it does nothing.
+  Target target = Target::Launch(NewCaseFolder(), "spared.exe");
+  REQUIRE(target.WaitForeground());
+  vornik.PostHotkey(kForceStopId);
+  CHECK_QUIET(vornik);
+  CHECK(target.process().Running());
   TimeToExit(vornik, [&] { vornik.PostHotkey(kExitId); });
   CHECK(vornik.process().ExitCode() == 0);
 }
@@ -138,8 +145,8 @@ TEST_CASE("a second copy is refused with a box and code 0; the first runs on") {
 
   auto box = WaitMessageBox(second.process().Id());
   REQUIRE(box.has_value());
-  CHECK(box->title == texts::kAlreadyRunningTitle);
-  CHECK(box->text == texts::kAlreadyRunning);
+  CHECK(box->title == expected::kAlreadyRunningTitle);
+  CHECK(box->text == expected::kAlreadyRunning);
   CHECK(second.process().Running());  // waits for the user
   CloseMessageBox(box->window);
   REQUIRE(second.process().WaitExit());
@@ -169,7 +176,7 @@ TEST_CASE("a refused copy's open box keeps the marker alive after the first copy
   Vornik third = Vornik::Launch(NewCaseFolder());
   auto thirdBox = WaitMessageBox(third.process().Id());
   REQUIRE(thirdBox.has_value());
-  CHECK(thirdBox->text == texts::kAlreadyRunning);
+  CHECK(thirdBox->text == expected::kAlreadyRunning);
   CloseMessageBox(thirdBox->window);
   CloseMessageBox(secondBox->window);
   REQUIRE(third.process().WaitExit());
@@ -200,7 +207,7 @@ TEST_CASE("of copies started at the same instant, exactly one runs") {
       continue;
     }
     REQUIRE(boxes->size() == 1);
-    CHECK(boxes->front().text == texts::kAlreadyRunning);
+    CHECK(boxes->front().text == expected::kAlreadyRunning);
     refusals.push_back(boxes->front().window);
   }
   CHECK(runningCopies.size() == 1);

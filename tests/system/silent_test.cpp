@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 
 using namespace test;
@@ -21,7 +21,7 @@ TEST_CASE("with no audio device it starts, force-stops and quits as usual, with 
   CHECK(target.process().ExitCode() == 0);
   auto box = WaitMessageBox(vornik.process().Id());
   REQUIRE(box.has_value());
-  CHECK(box->title == vornik::texts::kSuccessTitle);
+  CHECK(box->title == expected::kSuccessTitle);
   CloseMessageBox(box->window);
   REQUIRE(WaitUntil([&] { return !IsWindow(box->window); }));
 

@@ -5,15 +5,12 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "common/ids.h"
 #include "common/owners.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 #include "settings_file.h"
 
 using namespace test;
-namespace ids = vornik::ids;
-namespace texts = vornik::texts;
 using vornik::ComPtr;
 using vornik::UniqueRegKey;
 
@@ -48,13 +45,13 @@ TEST_CASE("on creates Vornik.exe.lnk to the running exe; off deletes it") {
 
   SUBCASE("under its own name") {
     Vornik vornik = Vornik::LaunchReady();
-    vornik.PostCommand(ids::kAutoStartCommand);
-    REQUIRE(WaitUntil([&] { return ConfigValue(vornik.Folder(), texts::kAutoStartKey) == "1"; }));
+    vornik.PostCommand(expected::kAutoStartCommand);
+    REQUIRE(WaitUntil([&] { return ConfigValue(vornik.Folder(), expected::kAutoStartKey) == "1"; }));
     REQUIRE(FileExists(StartupShortcut()));
     CHECK(ShortcutTarget(StartupShortcut()) == vornik.ExePath());
 
-    vornik.PostCommand(ids::kAutoStartCommand);
-    REQUIRE(WaitUntil([&] { return ConfigValue(vornik.Folder(), texts::kAutoStartKey) == "0"; }));
+    vornik.PostCommand(expected::kAutoStartCommand);
+    REQUIRE(WaitUntil([&] { return ConfigValue(vornik.Folder(), expected::kAutoStartKey) == "0"; }));
     CHECK_FALSE(FileExists(StartupShortcut()));
     CHECK(vornik.process().Running());
     CHECK(MessageBoxesOf(vornik.process().Id()).empty());
@@ -64,8 +61,8 @@ TEST_CASE("on creates Vornik.exe.lnk to the running exe; off deletes it") {
     REQUIRE(CreateDirectoryA(folder.c_str(), nullptr));
     Vornik vornik = Vornik::Launch(folder, "强停工具.exe");
     REQUIRE(vornik.WaitReady());
-    REQUIRE(CommandThenQuit(vornik, {ids::kAutoStartCommand}));
-    CHECK(ConfigValue(folder, texts::kAutoStartKey) == "1");
+    REQUIRE(CommandThenQuit(vornik, {expected::kAutoStartCommand}));
+    CHECK(ConfigValue(folder, expected::kAutoStartKey) == "1");
     REQUIRE(FileExists(StartupShortcut()));
     CHECK(ShortcutTarget(StartupShortcut()) == folder + "\\强停工具.exe");
     CHECK_FALSE(FileExists(StartupFolder() + "\\强停工具.exe.lnk"));
@@ -77,22 +74,22 @@ TEST_CASE("turning on replaces a stale shortcut; only the Run value of the entry
   // A shortcut left by a copy that has moved since.
   {
     Vornik old = Vornik::LaunchReady();
-    REQUIRE(CommandThenQuit(old, {ids::kAutoStartCommand}));
+    REQUIRE(CommandThenQuit(old, {expected::kAutoStartCommand}));
     DeleteFileA(old.ExePath().c_str());
   }
-  SetRunValue(ids::kStartupEntryName, "C:\\somewhere\\Vornik.exe");
+  SetRunValue(expected::kExeName, "C:\\somewhere\\Vornik.exe");
   SetRunValue("Vornik", "kept");
 
   Vornik vornik = Vornik::LaunchReady();
-  vornik.PostCommand(ids::kAutoStartCommand);
-  REQUIRE(WaitUntil([&] { return ConfigValue(vornik.Folder(), texts::kAutoStartKey) == "1"; }));
+  vornik.PostCommand(expected::kAutoStartCommand);
+  REQUIRE(WaitUntil([&] { return ConfigValue(vornik.Folder(), expected::kAutoStartKey) == "1"; }));
   CHECK(ShortcutTarget(StartupShortcut()) == vornik.ExePath());
-  CHECK(RunValueExists(ids::kStartupEntryName));  // turning on never touches the registry
+  CHECK(RunValueExists(expected::kExeName));  // turning on never touches the registry
 
-  REQUIRE(CommandThenQuit(vornik, {ids::kAutoStartCommand}));
-  CHECK(ConfigValue(vornik.Folder(), texts::kAutoStartKey) == "0");
+  REQUIRE(CommandThenQuit(vornik, {expected::kAutoStartCommand}));
+  CHECK(ConfigValue(vornik.Folder(), expected::kAutoStartKey) == "0");
   CHECK_FALSE(FileExists(StartupShortcut()));
-  CHECK_FALSE(RunValueExists(ids::kStartupEntryName));
+  CHECK_FALSE(RunValueExists(expected::kExeName));
   CHECK(RunValueExists("Vornik"));
   DeleteRunValue("Vornik");
 }
@@ -101,24 +98,24 @@ TEST_CASE("off without a shortcut, and on with the exe gone: the switch and the 
   CleanStartupFolder clean;
   SUBCASE("off with no shortcut present") {
     const std::string folder = NewCaseFolder();
-    WriteFileBytes(ConfigPath(folder), ConfigBytes({{texts::kAutoStartKey, "1"}}));
+    WriteFileBytes(ConfigPath(folder), ConfigBytes({{expected::kAutoStartKey, "1"}}));
     Vornik vornik = Vornik::Launch(folder);
     REQUIRE(vornik.WaitReady());
     CHECK_FALSE(FileExists(StartupShortcut()));  // start-up creates nothing
     // Off, then on again: the second flip proves the first unchecked it.
-    vornik.PostCommand(ids::kAutoStartCommand);
-    REQUIRE(WaitUntil([&] { return ConfigValue(folder, texts::kAutoStartKey) == "0"; }));
+    vornik.PostCommand(expected::kAutoStartCommand);
+    REQUIRE(WaitUntil([&] { return ConfigValue(folder, expected::kAutoStartKey) == "0"; }));
     CHECK_FALSE(FileExists(StartupShortcut()));
-    REQUIRE(CommandThenQuit(vornik, {ids::kAutoStartCommand}));
-    CHECK(ConfigValue(folder, texts::kAutoStartKey) == "1");
+    REQUIRE(CommandThenQuit(vornik, {expected::kAutoStartCommand}));
+    CHECK(ConfigValue(folder, expected::kAutoStartKey) == "1");
     CHECK(FileExists(StartupShortcut()));
   }
   SUBCASE("on when the running exe is no longer there") {
     Vornik vornik = Vornik::LaunchReady();
     const std::string moved = vornik.Folder() + "\\moved.exe";
     REQUIRE(MoveFileA(vornik.ExePath().c_str(), moved.c_str()));
-    REQUIRE(CommandThenQuit(vornik, {ids::kAutoStartCommand}));
-    CHECK(ConfigValue(vornik.Folder(), texts::kAutoStartKey) == "1");
+    REQUIRE(CommandThenQuit(vornik, {expected::kAutoStartCommand}));
+    CHECK(ConfigValue(vornik.Folder(), expected::kAutoStartKey) == "1");
     CHECK_FALSE(FileExists(StartupShortcut()));
   }
 }
@@ -144,13 +141,13 @@ TEST_CASE("without a Startup folder nothing is created or deleted, and the switc
 
   Vornik vornik = Vornik::Launch(folder);
   REQUIRE(vornik.WaitReady());
-  vornik.PostCommand(ids::kAutoStartCommand);
-  REQUIRE(WaitUntil([&] { return ConfigValue(folder, texts::kAutoStartKey) == "1"; }));
+  vornik.PostCommand(expected::kAutoStartCommand);
+  REQUIRE(WaitUntil([&] { return ConfigValue(folder, expected::kAutoStartKey) == "1"; }));
   for (const std::string& decoy : decoys) CHECK_FALSE(FileExists(decoy));
 
   for (const std::string& decoy : decoys) WriteFileBytes(decoy, "decoy");
-  REQUIRE(CommandThenQuit(vornik, {ids::kAutoStartCommand}));
-  CHECK(ConfigValue(folder, texts::kAutoStartKey) == "0");
+  REQUIRE(CommandThenQuit(vornik, {expected::kAutoStartCommand}));
+  CHECK(ConfigValue(folder, expected::kAutoStartKey) == "0");
   for (const std::string& decoy : decoys) {
     CHECK(ReadFileBytes(decoy) == "decoy");
     DeleteFileA(decoy.c_str());

@@ -7,14 +7,12 @@
 
 #include <algorithm>
 
-#include "common/ids.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "box_checks.h"
+#include "call_log.h"
 #include "driver.h"
 
 using namespace test;
-namespace ids = vornik::ids;
-namespace texts = vornik::texts;
 
 namespace {
 
@@ -53,21 +51,25 @@ void CheckOnlyBox(Vornik& vornik, HWND box) {
 
 TEST_CASE("the icon is in the tray after start-up and gone after the exit") {
   const size_t before = TrayIconWindows().size();
-  SUBCASE("exit item") {
-    TrayCopy copy = LaunchWithIcon();
-    REQUIRE(copy.icon != nullptr);
-    CHECK(TrayIconWindows().size() == before + 1);
-    QUIT(copy.vornik, QuitBy::kExitItem);
-  }
+  CallWatch watch;
+  REQUIRE(watch.Installed());
+  TrayCopy copy = LaunchWithIcon();
+  REQUIRE(copy.icon != nullptr);
+  CHECK(TrayIconWindows().size() == before + 1);
+  CallLogOf log(copy.vornik.process().Id());
+  REQUIRE(log.Open());
+  SUBCASE("exit item") { QUIT(copy.vornik, QuitBy::kExitItem); }
   SUBCASE("close request from another program") {
-    TrayCopy copy = LaunchWithIcon();
-    REQUIRE(copy.icon != nullptr);
     copy.vornik.PostClose();
     CHECK_ENDS_WITH_CODE_ZERO(copy.vornik);
   }
-  // That the icon then goes is not checked here: Wine drops the icons of a
-  // destroyed window by itself. That the program removes its own is shown
-  // in-process (tray_win_test).
+  // Counted inside the process as it ended, while it still ran: after it,
+  // Wine drops a dead process's icons by itself.
+  const std::vector<Call> end = log.CallsOf(CallKind::kEnd);
+  REQUIRE(end.size() == 1);
+  CHECK(end[0].id == before);
+  // The program removed it itself (Wine would drop it later too).
+  CHECK(log.CallsOf(CallKind::kTray).back().message == NIM_DELETE);
 }
 
 TEST_CASE("the callback's mouse messages: double-click hints, right click pops up") {
@@ -97,8 +99,8 @@ TEST_CASE("the callback's mouse messages: double-click hints, right click pops u
       case Case::kHint: {
         auto box = WaitMessageBox(pid);
         REQUIRE(box.has_value());
-        CHECK(box->title == texts::kNoWindowHintTitle);
-        CHECK(box->text == texts::kNoWindowHint);
+        CHECK(box->title == expected::kNoWindowHintTitle);
+        CHECK(box->text == expected::kNoWindowHint);
         CheckOnlyBox(vornik, box->window);
         CLOSE_BOX_AND_WAIT(*box);
         break;
@@ -150,8 +152,8 @@ TEST_CASE("real clicks on the tray icon") {
     ClickWindow(copy.icon, "click --repeat 2 --delay 80 1");
     auto box = WaitMessageBox(pid);
     REQUIRE(box.has_value());
-    CHECK(box->title == texts::kNoWindowHintTitle);
-    CHECK(box->text == texts::kNoWindowHint);
+    CHECK(box->title == expected::kNoWindowHintTitle);
+    CHECK(box->text == expected::kNoWindowHint);
     CheckOnlyBox(vornik, box->window);
     CLOSE_BOX_AND_WAIT(*box);
   }
@@ -202,7 +204,7 @@ TEST_CASE("after the shell announces a restart, the icon is there again") {
   NOTIFYICONDATAA data = {};
   data.cbSize = NOTIFYICONDATAA_V1_SIZE;
   data.hWnd = vornik.MainWindow();
-  data.uID = ids::kTrayIconId;
+  data.uID = expected::kTrayIconId;
   REQUIRE(Shell_NotifyIconA(NIM_DELETE, &data));
   REQUIRE(WaitUntil([&] { return TrayIconWindows().size() == before; }));
 
@@ -214,7 +216,7 @@ TEST_CASE("after the shell announces a restart, the icon is there again") {
     ClickWindow(icons.back(), "click --repeat 2 --delay 80 1");
     auto box = WaitMessageBox(vornik.process().Id());
     REQUIRE(box.has_value());
-    CHECK(box->text == texts::kNoWindowHint);
+    CHECK(box->text == expected::kNoWindowHint);
     CLOSE_BOX_AND_WAIT(*box);
   }
   SUBCASE("an announcement while the icon is shown adds no second one") {

@@ -9,7 +9,7 @@
 
 #include "app/main_window.h"
 #include "common/process_state.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 #include "forcestop/force_stop.h"
 #include "forcestop/foreground.h"
@@ -355,7 +355,7 @@ TEST_CASE("with the show-result switch off the force stop runs in full and shows
   ForceStopResponse();  // would wait for the box if it showed one
   REQUIRE(target.process().WaitExit());
   CHECK(target.process().ExitCode() == 0);
-  CHECK(LastResultTitle == texts::kSuccessTitle);
+  CHECK(LastResultTitle == expected::kSuccessTitle);
   CHECK(LastResultIcon == 64);
   CHECK(test::MessageBoxesOf(GetCurrentProcessId()).empty());
 }

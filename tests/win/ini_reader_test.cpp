@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 #include "ini_reader_model.h"
 #include "tray/ini_edit.h"
@@ -103,7 +103,7 @@ void CheckEditReadsBack(Files& files, const std::string& bytes, const Name& key)
   const IniEncoding encoding = EncodingOf(bytes);
   if (encoding == IniEncoding::Utf16) return;
   const bool utf8 = encoding == IniEncoding::Utf8;
-  const std::string section = texts::kSettingsSection;
+  const std::string section = expected::kSettingsSection;
   const std::string before = files.Write(bytes);
   for (const char* value : {"0", "1"}) {
     CAPTURE(std::string(value));

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "common/ids.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "forcestop/hotkeys.h"
 
 using namespace vornik;
@@ -35,7 +34,7 @@ struct Seen {
 std::vector<Seen> seen;
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_HOTKEY || message == ids::kHotkeyRelayMessage) {
+  if (message == WM_HOTKEY || message == expected::kHotkeyRelayMessage) {
     seen.push_back({message, wParam, lParam});
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -57,7 +56,7 @@ TEST_CASE("the menu bar holds one drop-down with the four items, ids and check m
   HMENU bar = GetMenu(TheMainWindow());
   REQUIRE(bar != nullptr);
   REQUIRE(GetMenuItemCount(bar) == 1);
-  CHECK(MenuText(bar, 0) == texts::kTrayMenu);
+  CHECK(MenuText(bar, 0) == expected::kTrayMenu);
   HMENU trayMenu = GetSubMenu(bar, 0);
   REQUIRE(trayMenu != nullptr);
 
@@ -67,10 +66,10 @@ TEST_CASE("the menu bar holds one drop-down with the four items, ids and check m
     bool checked;
   };
   const Item items[] = {
-      {texts::kShowResultItem, 20001, true},
-      {texts::kAutoStartItem, 20002, false},
-      {texts::kHelpItem, 20003, false},
-      {texts::kExitItem, 20004, false},
+      {expected::kShowResultItem, 20001, true},
+      {expected::kAutoStartItem, 20002, false},
+      {expected::kHelpItem, 20003, false},
+      {expected::kExitItem, 20004, false},
   };
   REQUIRE(GetMenuItemCount(trayMenu) == 4);
   for (UINT i = 0; i < 4; ++i) {
@@ -110,7 +109,7 @@ TEST_CASE("hotkeys are numbered from 33001, failures use up a number, and the re
   seen.clear();
   SendMessageA(target, WM_HOTKEY, 33001, MAKELPARAM(mods, VK_F9));
   REQUIRE(seen.size() == 2);
-  CHECK(seen[0].message == ids::kHotkeyRelayMessage);
+  CHECK(seen[0].message == expected::kHotkeyRelayMessage);
   CHECK(seen[0].wParam == 33001);
   CHECK(seen[0].lParam == 0);
   CHECK(seen[1].message == WM_HOTKEY);

@@ -10,8 +10,7 @@
 
 #include "app/main_window.h"
 #include "assets/tray_icon_file.h"
-#include "common/ids.h"
-#include "common/texts.h"
+#include "expected_values.h"
 #include "driver.h"
 #include "tray/tray_icon.h"
 #include "tray/tray_menu.h"
@@ -184,9 +183,9 @@ TEST_CASE("SetTrayIcon adds the icon, replaces its image in place, and removes i
     return test::WaitUntil([&] { return test::TrayIconWindows().size() == n; });
   };
 
-  SetTrayIcon(window, assets::TrayIconFile, assets::TrayIconFileSize, texts::kTrayTip);
+  SetTrayIcon(window, assets::TrayIconFile, assets::TrayIconFileSize, expected::kTrayTip);
   CHECK(shown(before + 1));
-  SetTrayIcon(window, assets::TrayIconFile, assets::TrayIconFileSize, texts::kTrayTip);
+  SetTrayIcon(window, assets::TrayIconFile, assets::TrayIconFileSize, expected::kTrayTip);
   CHECK(test::TrayIconWindows().size() == before + 1);
   SetTrayIcon(window, nullptr, 0, nullptr);
   CHECK(shown(before));
@@ -202,10 +201,10 @@ TEST_CASE("the popup shows the four items with the live check marks") {
     REQUIRE(reading.found);
     REQUIRE(reading.items.size() == 4);
     const ShownItem expected[] = {
-        {texts::kShowResultItem, ids::kShowResultCommand, showResult ? MF_CHECKED : 0u},
-        {texts::kAutoStartItem, ids::kAutoStartCommand, autoStart ? MF_CHECKED : 0u},
-        {texts::kHelpItem, ids::kHelpCommand, 0},
-        {texts::kExitItem, ids::kExitCommand, 0},
+        {expected::kShowResultItem, expected::kShowResultCommand, showResult ? MF_CHECKED : 0u},
+        {expected::kAutoStartItem, expected::kAutoStartCommand, autoStart ? MF_CHECKED : 0u},
+        {expected::kHelpItem, expected::kHelpCommand, 0},
+        {expected::kExitItem, expected::kExitCommand, 0},
     };
     for (size_t i = 0; i < 4; ++i) {
       CAPTURE(i);
@@ -238,7 +237,7 @@ TEST_CASE("MainWindow's WM_DESTROY handling takes the menu bar down, then the tr
   HWND window = TheMainWindow();
   REQUIRE(window != nullptr);
   const size_t before = test::TrayIconWindows().size();
-  SetTrayIcon(window, assets::TrayIconFile, assets::TrayIconFileSize, texts::kTrayTip);
+  SetTrayIcon(window, assets::TrayIconFile, assets::TrayIconFileSize, expected::kTrayTip);
   REQUIRE(test::WaitUntil([&] { return test::TrayIconWindows().size() == before + 1; }));
 
   SendMessageA(window, WM_DESTROY, 0, 0);
