@@ -85,16 +85,16 @@ function(vornik_win_test name)
 endfunction()
 
 vornik_system_test(shell_system_test tests/system/shell_test.cpp)
-vornik_system_test(forcestop_system_test tests/system/forcestop_test.cpp)
-add_dependencies(forcestop_system_test frame_target)
-vornik_system_test(tray_system_test tests/system/tray_test.cpp)
+vornik_system_test(force_stop_press_system_test tests/system/force_stop_press_test.cpp)
+add_dependencies(force_stop_press_system_test frame_target)
+vornik_system_test(tray_clicks_system_test tests/system/tray_clicks_test.cpp)
 vornik_win_test(main_window_test tests/win/main_window_test.cpp)
 target_link_libraries(main_window_test PRIVATE vornik_resources)
 vornik_win_test(force_stop_test tests/win/force_stop_test.cpp)
 add_dependencies(force_stop_test frame_target)
 # Start-up in-process, with the program's import of RegisterHotKey recorded.
 vornik_win_test(hotkey_flags_test tests/win/hotkey_flags_test.cpp tests/support/import_patch.cpp)
-vornik_win_test(tray_win_test tests/win/tray_test.cpp)
+vornik_win_test(tray_icon_popup_test tests/win/tray_icon_popup_test.cpp)
 # The model of the platform's profile reader against the real one.
 vornik_win_test(ini_reader_win_test tests/win/ini_reader_test.cpp)
 

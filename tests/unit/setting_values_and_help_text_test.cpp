@@ -1,3 +1,6 @@
+// The tray's platform-free pieces: what a settings value read at start-up
+// means (setting_values.h) and the help text's formatting and version strings
+// (help_text).
 #include <doctest.h>
 
 #include <string>
