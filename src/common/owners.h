@@ -64,6 +64,14 @@ struct RegKeyTraits {
   static void Close(Value v) { RegCloseKey(v); }
 };
 
+// A directory search (FindFirstFileA), which fails with INVALID_HANDLE_VALUE.
+struct FindTraits {
+  using Value = HANDLE;
+  static Value Invalid() { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Value v) { return v != INVALID_HANDLE_VALUE; }
+  static void Close(Value v) { FindClose(v); }
+};
+
 struct ModuleTraits {
   using Value = HMODULE;
   static Value Invalid() { return nullptr; }
@@ -76,6 +84,7 @@ using UniqueIcon = Unique<IconTraits>;
 using UniqueMenu = Unique<MenuTraits>;
 using UniqueRegKey = Unique<RegKeyTraits>;
 using UniqueModule = Unique<ModuleTraits>;
+using UniqueFind = Unique<FindTraits>;
 
 // A COM interface pointer, released once.
 template <typename Interface>

@@ -420,13 +420,6 @@ bool IsTemporaryName(std::string_view name) {
   return std::all_of(middle.begin(), middle.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-struct FindTraits {
-  using Value = HANDLE;
-  static Value Invalid() { return INVALID_HANDLE_VALUE; }
-  static bool IsValid(Value v) { return v != INVALID_HANDLE_VALUE; }
-  static void Close(Value v) { FindClose(v); }
-};
-
 // A replace that failed half-way, with the write in place refused too, or
 // a crash at the wrong moment, leaves the settings only under a temporary
 // name. While config.ini is missing, the newest such file takes its place;
@@ -437,7 +430,7 @@ void PutBackLeftover(const std::string& path) {
     return;
   }
   WIN32_FIND_DATAA found;
-  Unique<FindTraits> find(FindFirstFileA((path + "*").c_str(), &found));
+  UniqueFind find(FindFirstFileA((path + "*").c_str(), &found));
   std::string newest;
   FILETIME newestTime = {};
   for (bool more = static_cast<bool>(find); more; more = FindNextFileA(find.get(), &found) != 0) {

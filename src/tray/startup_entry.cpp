@@ -24,16 +24,9 @@ namespace {
 
 constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-struct FindTraits {
-  using Value = HANDLE;
-  static Value Invalid() { return INVALID_HANDLE_VALUE; }
-  static bool IsValid(Value v) { return v != INVALID_HANDLE_VALUE; }
-  static void Close(Value v) { FindClose(v); }
-};
-
 bool FileFound(const char* path) {
   WIN32_FIND_DATAA data;
-  Unique<FindTraits> find(FindFirstFileA(path, &data));
+  UniqueFind find(FindFirstFileA(path, &data));
   return static_cast<bool>(find);
 }
 
