@@ -5,7 +5,8 @@
 # The product is a 32-bit exe, so Wine's 32-bit side is installed too, but only
 # where this machine can run a 32-bit program at all: a tiny 32-bit ELF that
 # exits with 42 is the probe. Where it cannot, one line says that the
-# product's own runtime tests will be skipped, and scripts/wine-env.sh reports
+# product's own runtime tests cannot run (scripts/test.sh then fails with the skip
+# no-32-bit unless it is allowed), and scripts/wine-env.sh reports
 # the same to every test that needs it.
 set -euo pipefail
 
@@ -42,7 +43,7 @@ if can_run_32bit; then
     need_update=yes
   fi
 else
-  echo "this machine cannot run 32-bit programs (a 32-bit probe did not run): the 32-bit product's runtime tests will be skipped, the 64-bit build's run"
+  echo "this machine cannot run 32-bit programs (a 32-bit probe did not run): the 32-bit product's runtime tests cannot run (scripts/test.sh fails with the skip no-32-bit unless VORNIK_ALLOW_SKIPS names it); the 64-bit build's run"
 fi
 
 missing=()

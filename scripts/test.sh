@@ -85,7 +85,9 @@ run_beside() {
  run_beside fuzzing scripts/fuzz.sh 30) &
 beside=$!
 
-echo "== Windows tests, side by side: ${suites[*]} (the 64-bit suite drives build/win64/bin/Vornik.exe, the 32-bit one the product, build/product/bin/Vornik.exe); beside them the release check and fuzzing"
+declare -A drives=([win64]="build/win64/bin/Vornik.exe" [win32]="the product, build/product/bin/Vornik.exe")
+echo "== Windows tests, side by side, beside them the release check and fuzzing:"
+for preset in "${suites[@]}"; do echo "   $preset drives ${drives[$preset]}"; done
 declare -A pids
 for preset in "${suites[@]}"; do
   run_suite "$preset" &
