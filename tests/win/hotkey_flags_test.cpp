@@ -11,7 +11,6 @@
 #include "app/main_window.h"
 #include "app/on_created.h"
 #include "assets/playback.h"
-#include "common/ids.h"
 #include "forcestop/hotkeys.h"
 #include "import_patch.h"
 
