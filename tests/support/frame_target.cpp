@@ -7,36 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "target_protocol.h"
+#include "target_window.h"
 
 using namespace test;
 
 namespace {
 
-LRESULT CALLBACK FrameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case kTargetComeForward:
-      SetForegroundWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(kTargetOwnExitCode);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
-}
-
-void RegisterWindowClass(HINSTANCE instance, const char* name) {
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = FrameWindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = name;
-  RegisterClassA(&windowClass);
-}
-
 HWND CreateAppWindow(HINSTANCE instance, HWND frame) {
-  RegisterWindowClass(instance, kHostedAppWindowClass);
+  RegisterTargetWindowClass(instance, kHostedAppWindowClass);
   return CreateWindowExA(0, kHostedAppWindowClass, "app", WS_CHILD | WS_VISIBLE, 10, 10, 200, 100,
                          frame, nullptr, instance, nullptr);
 }
@@ -50,7 +28,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     const auto frame = reinterpret_cast<HWND>(std::strtoull(mode + appModeLength + 1, nullptr, 10));
     if (!CreateAppWindow(instance, frame)) return 1;
   } else {
-    RegisterWindowClass(instance, kFrameWindowClass);
+    RegisterTargetWindowClass(instance, kFrameWindowClass);
     HWND window = CreateWindowExA(0, kFrameWindowClass, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                   200, 150, 320, 200, nullptr, nullptr, instance, nullptr);
     if (!window) return 1;
@@ -58,10 +36,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     if (ownApp && !CreateAppWindow(instance, window)) return 1;
     SetForegroundWindow(window);
   }
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  return static_cast<int>(message.wParam);
+  return RunTargetMessageLoop();
 }

@@ -3,34 +3,12 @@
 // any. Tests copy it under other names and into other folders.
 #include <windows.h>
 
-#include "target_protocol.h"
+#include "target_window.h"
 
 using namespace test;
 
-namespace {
-
-LRESULT CALLBACK TargetWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case kTargetComeForward:
-      SetForegroundWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(kTargetOwnExitCode);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
-}
-
-}  // namespace
-
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = TargetWindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = kTargetWindowClass;
-  RegisterClassA(&windowClass);
+  RegisterTargetWindowClass(instance, kTargetWindowClass);
 
   const char* title = commandLine && *commandLine ? commandLine : kTargetDefaultTitle;
   HWND window = CreateWindowExA(0, kTargetWindowClass, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE,
@@ -38,10 +16,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   if (!window) return 1;
   SetForegroundWindow(window);
 
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  return static_cast<int>(message.wParam);
+  return RunTargetMessageLoop();
 }
