@@ -121,7 +121,9 @@ for preset in native "${suites[@]}"; do
   # "  3/28 Test  #3: <name> .....   Passed   38.10 sec"
   sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \(.*[^ ]\) \.\.*.* \([0-9.]*\) sec$/\2\t\1/p' \
     "build/$preset/suite.log" | sed "s/\$/ ($preset)/"
-done | sort -rn | head -10 | awk -F'\t' '{printf "%8.1f s  %s\n", $1, $2}'
+# awk reads to the end: a head that quit early would end sort with SIGPIPE,
+# and pipefail would fail the run with 141.
+done | sort -rn | awk -F'\t' 'NR <= 10 {printf "%8.1f s  %s\n", $1, $2}'
 
 if [ -s "$VORNIK_WINE_RESTARTS" ]; then
   echo "MACHINE CONDITION: Wine failed to start these test programs; each was started once more:"
