@@ -1,7 +1,9 @@
 #include "vornik_process.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "backtraces.h"
 #include "common/ids.h"
 #include "expected_values.h"
 #include "files.h"
@@ -52,7 +54,21 @@ HWND Vornik::WaitMainWindow(DWORD ms) {
 }
 
 bool Vornik::WaitReady(DWORD ms) {
-  return WaitMainWindow(ms) != nullptr && WaitUntil(SingleInstanceMarkerExists, ms);
+  const bool hasWindow = WaitMainWindow(ms) != nullptr;
+  if (hasWindow && WaitUntil(SingleInstanceMarkerExists, ms)) return true;
+  // Which step start-up got to, for the failing test's output: the caller
+  // only learns "not ready".
+  std::string state = process_.Running()
+                          ? "runs"
+                          : "has ended with exit code " + std::to_string(process_.ExitCode());
+  std::fprintf(stderr,
+               "Vornik (pid %lu) not ready: it %s; main window %s; single-instance marker %s; "
+               "its windows: %s\n%s",
+               static_cast<unsigned long>(process_.Id()), state.c_str(),
+               hasWindow ? "found" : "not found",
+               SingleInstanceMarkerExists() ? "present" : "absent",
+               DescribeWindowsOf(process_.Id()).c_str(), BacktracesOf(process_.Id()).c_str());
+  return false;
 }
 
 void Vornik::PostHotkey(std::int32_t id) const {
