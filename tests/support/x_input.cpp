@@ -68,8 +68,13 @@ FocusWindow::~FocusWindow() {
 }
 
 void TypeKeysTo(const std::string& windowTitle, const std::string& keys) {
-  RunUnix("/usr/bin/xdotool search --sync --name " + windowTitle + " windowfocus --sync key " +
-          keys);
+  // Two commands: chained after the search, `key` aims each event at the
+  // window found, and once that window has gone (a force stop ends it between
+  // the presses and the releases) xdotool sends the releases to a window that
+  // is no more, fails on it and ends, leaving the keys held down. Alone, `key`
+  // types on the keyboard, whatever has the focus, as a user would.
+  RunUnix("/usr/bin/xdotool search --sync --name " + windowTitle +
+          " windowfocus --sync; /usr/bin/xdotool key " + keys);
   PumpFor(200);
 }
 
