@@ -58,7 +58,7 @@ bool Vornik::WaitReady(DWORD ms) {
   if (hasWindow && WaitUntil(SingleInstanceMarkerExists, ms)) return true;
   // Which step start-up got to, for the failing test's output: the caller
   // only learns "not ready".
-  std::string state = process_.Running()
+  const std::string state = process_.Running()
                           ? "runs"
                           : "has ended with exit code " + std::to_string(process_.ExitCode());
   std::fprintf(stderr,

@@ -72,9 +72,10 @@ void TypeKeysTo(const std::string& windowTitle, const std::string& keys) {
   // window found, and once that window has gone (a force stop ends it between
   // the presses and the releases) xdotool sends the releases to a window that
   // is no more, fails on it and ends, leaving the keys held down. Alone, `key`
-  // types on the keyboard, whatever has the focus, as a user would.
+  // types on the keyboard, whatever has the focus, as a user would; only once
+  // the window found has it, as in the chain.
   RunUnix("/usr/bin/xdotool search --sync --name " + windowTitle +
-          " windowfocus --sync; /usr/bin/xdotool key " + keys);
+          " windowfocus --sync && /usr/bin/xdotool key " + keys);
   PumpFor(200);
 }
 
